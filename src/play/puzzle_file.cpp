@@ -1,0 +1,108 @@
+#include "play/puzzle_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <deque>
+#include <fstream>
+
+namespace play {
+namespace {
+
+constexpr std::size_t kWindowLines = 9;
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// The number from the seventh character on; false when there is none to read.
+bool parse_limit(std::string_view line, int& out) {
+  if (line.size() < 7) return false;
+  std::string_view s = line.substr(6);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  if (s.empty()) return false;
+  int value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+std::string cleanup(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line) {
+    if (c == ' ' && (out.empty() || out.back() == '%')) {
+      out.push_back('%');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+PuzzleText read_puzzle_text(std::istream& in, int n) {
+  PuzzleText result;
+  const std::string title = "Title: Level " + std::to_string(n);
+  std::deque<std::string> window;
+  bool found = false;
+  bool limit_seen = false;
+  int limit = -1;
+
+  std::string line;
+  while (std::getline(in, line)) {
+    // Only the line terminator goes: LF from getline, and a CR before it if present.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::replace(line.begin(), line.end(), '#', 'X');
+    line = cleanup(line);
+    window.push_back(line);
+    if (window.size() > kWindowLines) window.pop_front();
+    if (!found && line == title) {
+      found = true;
+    } else if (found && starts_with(line, "Limit")) {
+      if (!parse_limit(line, limit)) {
+        result.problem = "unreadable limit line for puzzle " + std::to_string(n);
+        return result;
+      }
+      window.push_back(line);
+      limit_seen = true;
+      break;
+    }
+  }
+
+  if (!found) {
+    result.problem = "puzzle " + std::to_string(n) + " not in the puzzle file";
+    return result;
+  }
+  if (!limit_seen) {
+    result.problem = "no limit line after the title of puzzle " + std::to_string(n);
+    return result;
+  }
+  while (window.size() > 1) {
+    std::string taken = std::move(window.front());
+    window.pop_front();
+    if (taken.empty() || starts_with(taken, "Limit") || starts_with(taken, "Title") ||
+        starts_with(taken, "Author")) {
+      continue;
+    }
+    result.rows.push_back(std::move(taken));
+  }
+  result.found = true;
+  result.limit = limit;
+  return result;
+}
+
+PuzzleText read_puzzle_file(const std::string& path, int n) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    PuzzleText result;
+    result.problem = "cannot open the puzzle file " + path;
+    return result;
+  }
+  return read_puzzle_text(in, n);
+}
+
+}  // namespace play

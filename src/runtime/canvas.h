@@ -1,0 +1,53 @@
+#pragma once
+// The software frame buffer every backend presents. All drawing is done here,
+// so every backend shows the same pixels for the same calls.
+#include <string>
+#include <string_view>
+
+#include "runtime/image.h"
+
+namespace rt {
+
+constexpr int kViewWidth = 640;
+constexpr int kViewHeight = 400;
+
+// A fixed-width bitmap font: glyph i of the sprite shows character i of the map.
+struct Font {
+  const Sprite* glyphs = nullptr;
+  std::string charmap;
+  int glyph_index(char c) const;  // -1 when the map lacks the character
+  int glyph_width() const { return glyphs ? glyphs->frame_width : 0; }
+  int glyph_height() const { return glyphs ? glyphs->frame_height : 0; }
+};
+
+class Canvas {
+ public:
+  Canvas();
+
+  Image& pixels() { return buffer_; }
+  const Image& pixels() const { return buffer_; }
+
+  // Everything drawn is shifted by minus this offset (the view's top-left in world pixels).
+  void set_offset(double x, double y) { offset_x_ = x; offset_y_ = y; }
+
+  void clear(Rgb colour);
+  void fill_rect(double x, double y, double w, double h, Rgb colour, double alpha = 1.0);
+  void line(double x1, double y1, double x2, double y2, Rgb colour, double alpha = 1.0);
+  void triangle(double x1, double y1, double x2, double y2, double x3, double y3, Rgb colour,
+                double alpha = 1.0);
+  // Draws one frame with its top-left corner at (x, y) before scaling; scaling and rotation
+  // (degrees, counterclockwise) are about that corner. The tint multiplies the colours.
+  void image(const Sprite& sprite, int frame, double x, double y, double xscale = 1.0,
+             double yscale = 1.0, double angle = 0.0, double alpha = 1.0, Rgb tint = kWhite);
+  // Glyphs stand side by side with no spacing; characters missing from the map are skipped
+  // but still advance.
+  void text(const Font& font, double x, double y, std::string_view text, double xscale = 1.0,
+            double yscale = 1.0, Rgb colour = kWhite, double alpha = 1.0);
+
+ private:
+  Image buffer_;
+  double offset_x_ = 0;
+  double offset_y_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,83 @@
+#include "play/board.h"
+
+#include <filesystem>
+#include <string>
+
+#include "play/path_grid.h"
+#include "play/pieces.h"
+#include "play/puzzle_file.h"
+
+namespace tv {
+
+void init_puzzle(controller& c) {
+  for (int i = 1; i <= kBoardRows; ++i) c.mPuzzle[i].clear();
+  c.mPuzzleCount = -1;
+  c.mLimit = -1;
+  c.mCurrentMoves = 0;
+  c.mTime = 0;
+  c.mSave_Moves = 0;
+  c.mSave_Time = 0;
+}
+
+int read_puzzle(controller& c, int n) {
+  init_puzzle(c);
+  const auto path = std::filesystem::path(c.game.assets_folder) / c.mSaveFile;
+  play::PuzzleText text = play::read_puzzle_file(path.string(), n);
+  init_maze_vars(c.g());
+  if (!text.found) {
+    if (c.g().mDebug == 1) {
+      c.world().platform().debug_line("DEBUG : puzzle " + std::to_string(n) + ": " + text.problem);
+    }
+    return 0;
+  }
+  // The row table holds eight rows; the board never has more than six.
+  int rows = 0;
+  for (const auto& row : text.rows) {
+    if (rows + 1 >= static_cast<int>(c.mPuzzle.size())) break;
+    c.mPuzzle[++rows] = row;
+  }
+  c.mPuzzleCount = rows;
+  c.mLimit = text.limit;
+  copy_maze(c.g(), c.mPuzzle);
+  return 1;
+}
+
+namespace {
+
+template <class Kind>
+void remove_all(rt::World& world) {
+  for (auto* i : world.each<Kind>()) world.remove(*i);
+}
+
+}  // namespace
+
+void set_puzzle(controller& c, int n) {
+  init_puzzle(c);
+  read_puzzle(c, n);
+  if (c.mLimit == -1) return;
+  c.mSolved = 0;
+  rt::World& w = c.world();
+  remove_all<border>(w);
+  remove_all<background>(w);
+  remove_all<player>(w);
+  remove_all<box>(w);
+  remove_all<dot>(w);
+  for (int i = 1; i <= c.mPuzzleCount; ++i) {
+    const std::string& row = c.mPuzzle[i];
+    for (int j = 1; j <= static_cast<int>(row.size()); ++j) {
+      const double x = cell_x(j), y = cell_y(i);
+      switch (row[j - 1]) {
+        case 'X': w.create<border>(x, y); break;
+        case '@': w.create<background>(x, y); w.create<player>(x, y); break;
+        case '$': w.create<background>(x, y); w.create<box>(x, y); break;
+        case '.': w.create<dot>(x, y); break;
+        case '*': w.create<dot>(x, y); w.create<box>(x, y); break;
+        case '+': w.create<dot>(x, y); w.create<player>(x, y); break;
+        case '%': break;
+        default: w.create<background>(x, y); break;
+      }
+    }
+  }
+}
+
+}  // namespace tv

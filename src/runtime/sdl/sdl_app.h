@@ -1,0 +1,20 @@
+#pragma once
+// The desktop backend: a resizable window, keyboard, mouse, touch, game controllers and
+// sound through SDL2, the view scaled to the window with its aspect kept.
+#include <string>
+
+#include "runtime/world.h"
+
+namespace rt {
+
+struct DesktopOptions {
+  std::string title;        // the window's title
+  std::string app_name;     // names the per-user storage folder
+  std::string icon_sprite;  // the window icon, from the assets
+  Rgb letterbox = 0x000000;
+};
+
+// Runs until the window closes or the game ends; returns the process exit status.
+int run_desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start);
+
+}  // namespace rt

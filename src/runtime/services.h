@@ -1,0 +1,69 @@
+#pragma once
+// What the game asks of the machine beyond drawing and input: sound, the window,
+// platform facts, a debug output and random numbers.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Starts a track looping; a track already playing is left playing.
+  virtual void play_loop(const std::string& track, double volume, int priority) = 0;
+  virtual void set_volume(const std::string& track, double volume) = 0;
+  virtual void stop_all() = 0;
+  // The track playing (the last one started), for dumps and tests.
+  virtual std::optional<std::string> current_track() const = 0;
+  virtual double current_volume() const = 0;
+};
+
+// Keeps what was asked and plays nothing: the headless backend's sound, and the
+// desktop's when no device opens.
+class SilentAudio : public Audio {
+ public:
+  void play_loop(const std::string& track, double volume, int priority) override;
+  void set_volume(const std::string& track, double volume) override;
+  void stop_all() override;
+  std::optional<std::string> current_track() const override { return track_; }
+  double current_volume() const override { return volume_; }
+
+ private:
+  std::optional<std::string> track_;
+  double volume_ = 0;
+};
+
+enum class PlatformKind { Other = 0, Windows = 1, Android = 2 };
+
+struct Platform {
+  PlatformKind kind = PlatformKind::Other;
+  // Android's device information ("DEVICE" -> name); absent on the desktop.
+  std::optional<std::map<std::string, std::string>> device_info;
+  bool fullscreen = false;       // the backend applies changes at the end of the frame
+  bool pointer_image = false;    // true: the system pointer is hidden, the game draws its own
+  std::string pointer_sprite;    // the image drawn in its place
+  std::function<void(std::string_view)> debug_sink;
+
+  void debug_line(std::string_view line) const {
+    if (debug_sink) debug_sink(line);
+  }
+};
+
+// Random integers from a seeded source; the same seed gives the same numbers everywhere.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) { reseed(seed); }
+  void reseed(std::uint64_t seed);
+  // Inclusive at both ends; lo > hi are swapped.
+  int range(int lo, int hi);
+
+ private:
+  std::uint64_t next();
+  std::uint64_t state_ = 0;
+};
+
+}  // namespace rt

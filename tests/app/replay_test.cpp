@@ -1,0 +1,86 @@
+// The replay tool: scripts, errors, dumps and shots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/replay/replay.h"
+#include "runtime/image.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ReplayScript, ABadLineIsNamedAndNothingRuns) {
+  struct Case { const char* script; int line; const char* says; };
+  const Case cases[] = {
+      {"frames 2\nkey enter down\n", 2, "unknown key"},
+      {"# comment\n\nframes 0\n", 3, "frames"},
+      {"pad 16 connect X\n", 1, "slot"},
+      {"pad 0 button 15 tap\n", 1, "button"},
+      {"pad 0 axis x 1.5\n", 1, "axis"},
+      {"pointer 10\n", 1, "pointer"},
+      {"jump\n", 1, "unknown command"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.script);
+    auto parsed = replay::parse_script(in);
+    auto* error = std::get_if<replay::ScriptError>(&parsed);
+    ASSERT_NE(error, nullptr) << c.script;
+    EXPECT_EQ(error->line, c.line) << c.script;
+    EXPECT_NE(error->message.find(c.says), std::string::npos) << error->message;
+  }
+}
+
+TEST(ReplayScript, ReadsEveryCommandAndThePadDescriptionAsWritten) {
+  std::istringstream in(
+      "frames 3  # three\nkey f7 tap\npad 2 connect Some Pad  Name\npad 2 button 2 down\n"
+      "pad 2 axis y -0.5\npointer 10 20\npointer tap\nclick 5 6\ndump out.json\nshot out.png\n");
+  auto parsed = replay::parse_script(in);
+  auto* commands = std::get_if<std::vector<replay::Command>>(&parsed);
+  ASSERT_NE(commands, nullptr);
+  ASSERT_EQ(commands->size(), 10u);
+  EXPECT_EQ((*commands)[0].count, 3);
+  EXPECT_EQ((*commands)[2].text, "Some Pad  Name");
+  EXPECT_DOUBLE_EQ((*commands)[4].value, -0.5);
+}
+
+TEST(ReplayTool, RunsAScriptAndWritesDumpAndShot) {
+  test::TempDir dir;
+  const auto dump = (dir.path() / "state.json").string();
+  const auto shot = (dir.path() / "frame.png").string();
+  std::istringstream script("frames 31\nkey f7 tap\nframes 1\ndump " + dump + "\nshot " + shot + "\n");
+  std::ostringstream err;
+  std::ofstream(dir.path() / "Torvelo.txt") << "#####\n#@$.#\n#####\nTitle: Level 1\nLimit: 1\n";
+  const int status = replay::replay_main({"--assets", dir.path().string(), "--storage",
+                                          (dir.path() / "store").string(), "-"},
+                                         TORVELO_BINARY_DIR "/torvelo-replay", script, err);
+  ASSERT_EQ(status, 0) << err.str();
+  auto state = nlohmann::json::parse(std::ifstream(dump));
+  EXPECT_EQ(state["frame"], 32);
+  EXPECT_EQ(state["screen"], "intro");
+  EXPECT_EQ(state["fullscreen"], true);
+  EXPECT_EQ(state["ended"], false);
+  EXPECT_EQ(state["controller"]["mVersion"], "3.3.0");
+  EXPECT_EQ(state["controller"]["mPuzzleList"].size(), 170u);
+  EXPECT_EQ(state["controller"]["timers"].size(), 12u);
+  EXPECT_EQ(state["instances"][0]["kind"], "controller");
+  EXPECT_TRUE(state["globals"].contains("mController"));
+  auto image = rt::load_png(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->height, 400);
+}
+
+TEST(ReplayTool, BadArgumentsAndBadScriptsExitWithTwo) {
+  std::istringstream none("frames 1\nkey nothing tap\n");
+  std::ostringstream err;
+  EXPECT_EQ(replay::replay_main({"-"}, TORVELO_BINARY_DIR "/torvelo-replay", none, err), 2);
+  EXPECT_NE(err.str().find("line 2"), std::string::npos);
+  std::istringstream empty;
+  EXPECT_EQ(replay::replay_main({"--platform", "amiga", "-"}, "x", empty, err), 2);
+  EXPECT_EQ(replay::replay_main({}, "x", empty, err), 2);
+}
+
+}  // namespace

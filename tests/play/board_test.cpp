@@ -1,0 +1,70 @@
+// Laying out a puzzle's board from the file.
+#include <gtest/gtest.h>
+
+#include "play/board.h"
+#include "play/pieces.h"
+#include "support/game_run.h"
+
+namespace {
+
+TEST(Board, BuildsOneInstancePerCellInFileOrder) {
+  test::GameRun run;
+  auto& c = run.c();
+  tv::set_puzzle(c, 2);
+  EXPECT_EQ(c.mLimit, 6);
+  EXPECT_EQ(c.mPuzzleCount, 5);
+  EXPECT_EQ(c.mPuzzle[1], "%%XXXXXX");
+  auto& w = run.world();
+  EXPECT_EQ(w.count<tv::border>(), 22);
+  EXPECT_EQ(w.count<tv::box>(), 2);
+  EXPECT_EQ(w.count<tv::dot>(), 2);
+  EXPECT_EQ(w.count<tv::player>(), 1);
+  EXPECT_EQ(w.count<tv::background>(), 14);
+  const auto* p = w.first<tv::player>();
+  EXPECT_DOUBLE_EQ(p->x, 223 + 48);
+  EXPECT_DOUBLE_EQ(p->y, 56 + 2 * 48);
+  const auto boxes = w.each<tv::box>();
+  EXPECT_DOUBLE_EQ(boxes[0]->x, 223 + 3 * 48);
+  EXPECT_DOUBLE_EQ(boxes[1]->x, 223 + 5 * 48);
+  // Nothing stands on the cells outside the puzzle.
+  EXPECT_EQ(w.at<tv::border>(223 + 10, 56 + 10), nullptr);
+  // The path grid knows the walls of the first six rows and eight columns.
+  EXPECT_EQ(run.g().mMaze[2], -2);
+  EXPECT_EQ(run.g().mMaze[0], -1);
+  EXPECT_EQ(run.g().mMaze[2 * 8 + 1], -1);
+}
+
+TEST(Board, TargetsUnderABoxOrThePlayerGetTheirOwnDot) {
+  test::GameRun run;
+  tv::set_puzzle(run.c(), 3);
+  auto& w = run.world();
+  EXPECT_EQ(w.count<tv::dot>(), 2);
+  EXPECT_EQ(w.count<tv::background>(), 6);
+  EXPECT_NE(w.at<tv::dot>(223 + 48 + 1, 56 + 48 + 1), nullptr);
+  EXPECT_NE(w.at<tv::player>(223 + 48 + 1, 56 + 48 + 1), nullptr);
+  EXPECT_NE(w.at<tv::box>(223 + 96 + 1, 56 + 48 + 1), nullptr);
+}
+
+TEST(Board, AMissingPuzzleLeavesTheBoardAsItWas) {
+  test::GameRun run;
+  auto& c = run.c();
+  tv::set_puzzle(c, 1);
+  const int instances = static_cast<int>(run.world().all().size());
+  c.mCurrentMoves = 5;
+  tv::set_puzzle(c, 99);
+  EXPECT_EQ(c.mLimit, -1);
+  EXPECT_EQ(c.mPuzzleCount, -1);
+  EXPECT_EQ(c.mCurrentMoves, 0);
+  EXPECT_EQ(static_cast<int>(run.world().all().size()), instances);
+}
+
+TEST(Board, AFileWithLfEndingsBuildsTheSameBoard) {
+  std::string lf = test::kFixturePuzzles;
+  for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+  test::GameRun run(lf);
+  tv::set_puzzle(run.c(), 2);
+  EXPECT_EQ(run.c().mPuzzle[3], "X@ $ $ X");
+  EXPECT_EQ(run.world().count<tv::box>(), 2);
+}
+
+}  // namespace

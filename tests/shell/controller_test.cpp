@@ -1,0 +1,76 @@
+// The hub: its values at creation, the intro's timers and lock, full screen, restart.
+#include <gtest/gtest.h>
+
+#include "support/game_run.h"
+
+namespace {
+
+TEST(Controller, StartsOnTheIntroWithItsValuesAtCreation) {
+  test::GameRun run;
+  auto& c = run.c();
+  EXPECT_EQ(run.world().screen(), "intro");
+  EXPECT_EQ(c.mVersion, "3.3.0");
+  EXPECT_EQ(c.mSaveFile, "Torvelo.txt");
+  EXPECT_EQ(c.mPuzzleListFile, "torvelo.sav");
+  EXPECT_EQ(c.mSettingsFile, "torvelo.ini");
+  EXPECT_EQ(c.mPuzzleList[1], "999|999|0");
+  EXPECT_EQ(c.mPuzzleList[170], "999|999|0");
+  EXPECT_EQ(c.mCurrentPuzzle, 1);
+  EXPECT_EQ(c.mTick, 60);
+  EXPECT_EQ(run.g().mController, -2);
+  EXPECT_EQ(run.g().mGamepadMax, 12);
+  EXPECT_EQ(run.g().mGamepadID, -1);
+  EXPECT_EQ(run.g().g_showlogo, 1);
+  EXPECT_EQ(c.timer[1], 300);
+  EXPECT_EQ(c.timer[2], 1);
+  EXPECT_EQ(c.timer[6], 30);
+  EXPECT_EQ(run.g().mLockButtons, 1);
+}
+
+TEST(Controller, TheInputLockLastsThirtyFramesAndHoldsBackFullScreen) {
+  test::GameRun run;
+  run.frames(28);
+  run.tap(rt::Key::F7);  // frame 29: still locked
+  EXPECT_FALSE(run.world().platform().fullscreen);
+  EXPECT_EQ(run.g().mLockButtons, 1);
+  run.tap(rt::Key::F7);  // frame 30: timer 6 unlocks before the step reads the key
+  EXPECT_EQ(run.g().mLockButtons, 0);
+  EXPECT_TRUE(run.world().platform().fullscreen);
+  run.tap(rt::Key::F7);
+  EXPECT_FALSE(run.world().platform().fullscreen);
+}
+
+TEST(Controller, TimerTwoRunsEvery750FramesOnTheIntroOnly) {
+  test::GameRun run;
+  run.frames(1);
+  EXPECT_EQ(run.c().timer[2], 750);
+  run.frames(750);
+  EXPECT_EQ(run.c().timer[2], 750);
+  run.world().goto_screen("index");
+  run.frames(1);
+  EXPECT_EQ(run.c().timer[2], -1);
+}
+
+TEST(Controller, TheIndexOpensOnThePageLastShown) {
+  struct Case { double stored, page; };
+  const Case cases[] = {{0, 0}, {400, 400}, {784, 800}, {16, 0}, {-40, 0}, {3216, 3200}, {5000, 3200}, {4000, 4000}};
+  for (const auto& k : cases) EXPECT_DOUBLE_EQ(tv::normalise_view_y(k.stored), k.page) << k.stored;
+}
+
+TEST(Controller, RestartBringsBackTheGameAsAtLaunch) {
+  test::GameRun run;
+  run.frames(40);
+  run.c().mCurrentPuzzle = 7;
+  run.c().mViewY = 800;
+  run.g().mController = 0;
+  run.world().restart_game();
+  run.frames(1);
+  EXPECT_EQ(run.world().restarts(), 1);
+  EXPECT_EQ(run.world().count<tv::controller>(), 1);
+  EXPECT_EQ(run.world().screen(), "intro");
+  EXPECT_EQ(run.c().mCurrentPuzzle, 1);
+  EXPECT_EQ(run.c().mViewY, 0);
+  EXPECT_EQ(run.g().mController, -2);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The whole game, headless, with its own puzzle file and storage folder: for tests that
+// drive it frame by frame.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "runtime/headless/headless.h"
+#include "support/temp_dir.h"
+
+namespace test {
+
+// Three small puzzles; the second has two boxes.
+inline const char* kFixturePuzzles =
+    "#####\r\n"
+    "#@$.#\r\n"
+    "#####\r\n"
+    "Title: Level 1\r\n"
+    "Author: Test\r\n"
+    "Limit: 1\r\n"
+    "\r\n"
+    "  ######\r\n"
+    "###    #\r\n"
+    "#@ $ $ #\r\n"
+    "#  . . #\r\n"
+    "########\r\n"
+    "Title: Level 2\r\n"
+    "Author: Test\r\n"
+    "Limit: 6\r\n"
+    "\r\n"
+    "######\r\n"
+    "#+*  #\r\n"
+    "#    #\r\n"
+    "######\r\n"
+    "Title: Level 3\r\n"
+    "Author: Test\r\n"
+    "Limit: 0\r\n";
+
+class GameRun {
+ public:
+  explicit GameRun(const std::string& puzzles = kFixturePuzzles, rt::Platform platform = {},
+                   std::uint64_t seed = 1) {
+    std::ofstream(assets_.path() / "Torvelo.txt", std::ios::binary) << puzzles;
+    rt::Assets assets = rt::Assets::load(TORVELO_SOURCE_DIR "/assets");
+    assets.set_folder(assets_.path());
+    headless_ = std::make_unique<rt::Headless>(std::move(assets), rt::Storage(storage_.path()),
+                                               std::move(platform), seed);
+    headless_->start(tv::game_start(game));
+  }
+
+  rt::World& world() { return headless_->world(); }
+  tv::controller& c() { return tv::ctl(world()); }
+  tv::Globals& g() { return game.g; }
+  rt::Input& input() { return headless_->input(); }
+  rt::Storage& storage() { return world().storage(); }
+  const std::filesystem::path& storage_folder() const { return storage_.path(); }
+
+  void frames(int n = 1) { headless_->run(n); }
+  // Down for one frame, then up.
+  void tap(rt::Key k) {
+    input().key_held[static_cast<int>(k)] = true;
+    input().key_pressed[static_cast<int>(k)] = true;
+    frames(1);
+    input().key_held[static_cast<int>(k)] = false;
+  }
+  void click(double x, double y) {
+    input().pointer_x = x;
+    input().pointer_y = y;
+    input().pointer_pressed = input().pointer_held = true;
+    frames(1);
+    input().pointer_held = false;
+    input().pointer_released = true;
+    frames(1);
+  }
+
+  tv::Game game;
+
+ private:
+  TempDir assets_;
+  TempDir storage_;
+  std::unique_ptr<rt::Headless> headless_;
+};
+
+}  // namespace test

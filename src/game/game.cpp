@@ -33,7 +33,7 @@ nlohmann::json dump_state(const rt::World& world, const Game& game) {
   d["restarts"] = world.restarts();
   d["view_y"] = world.view_y;
   d["fullscreen"] = world.platform().fullscreen;
-  d["pointer_image"] = world.platform().pointer_image;
+  d["pointer_image"] = !world.platform().pointer_sprite.empty();
   auto track = world.audio().current_track();
   d["music"] = {{"track", track ? nlohmann::json(*track) : nlohmann::json(nullptr)},
                 {"volume", world.audio().current_volume()}};

@@ -44,8 +44,8 @@ struct Platform {
   // Android's device information ("DEVICE" -> name); absent on the desktop.
   std::optional<std::map<std::string, std::string>> device_info;
   bool fullscreen = false;       // the backend applies changes at the end of the frame
-  bool pointer_image = false;    // true: the system pointer is hidden, the game draws its own
-  std::string pointer_sprite;    // the image drawn in its place
+  bool system_pointer_hidden = false;
+  std::string pointer_sprite;  // the image the game draws at the pointer; empty for none
   std::function<void(std::string_view)> debug_sink;
 
   void debug_line(std::string_view line) const {

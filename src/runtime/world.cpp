@@ -207,7 +207,7 @@ void World::draw() {
     if (counts(*i)) call(*i, [this, i] { i->on_draw(canvas_); });
   }
   canvas_.set_offset(0, 0);
-  if (platform_.pointer_image && !platform_.pointer_sprite.empty()) {
+  if (!platform_.pointer_sprite.empty()) {
     canvas_.image(assets_.sprite(platform_.pointer_sprite), 0, std::floor(input_.pointer_x),
                   std::floor(input_.pointer_y));
   }

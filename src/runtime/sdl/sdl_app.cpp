@@ -290,9 +290,9 @@ void Desktop::apply_window_state() {
       world_->platform().fullscreen = fullscreen_applied_;
     }
   }
-  if (p.pointer_image != pointer_hidden_) {
-    SDL_ShowCursor(p.pointer_image ? SDL_DISABLE : SDL_ENABLE);
-    pointer_hidden_ = p.pointer_image;
+  if (p.system_pointer_hidden != pointer_hidden_) {
+    SDL_ShowCursor(p.system_pointer_hidden ? SDL_DISABLE : SDL_ENABLE);
+    pointer_hidden_ = p.system_pointer_hidden;
   }
 }
 

@@ -1,0 +1,430 @@
+#include "runtime/canvas.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <numbers>
+#include <utility>
+
+namespace rt {
+
+namespace {
+
+// Rounded x / 255 for x in 0..65535; keeps blending in integers.
+inline std::uint8_t div255(unsigned x) {
+  x += 128;
+  return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+}
+
+// The call's alpha as 0..255; NaN and anything at or below zero draw nothing.
+inline unsigned alpha_255(double a) {
+  if (!(a > 0.0)) return 0;
+  if (a >= 1.0) return 255;
+  return static_cast<unsigned>(std::lround(a * 255.0));
+}
+
+// Clamps a whole-valued double into [lo, hi]; NaN goes to lo so it clips to nothing.
+inline int clamp_to(double v, int lo, int hi) {
+  if (!(v >= lo)) return lo;
+  if (v > hi) return hi;
+  return static_cast<int>(v);
+}
+
+inline bool all_finite(std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+struct Colour {
+  unsigned r, g, b;
+};
+
+inline Colour split(Rgb c) { return {(c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu}; }
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+// Where the alpha byte sits when a pixel is read as one word.
+constexpr std::uint32_t kAlphaBits = kLittleEndian ? 0xFF000000u : 0x000000FFu;
+constexpr std::uint64_t kAlphaBits2 = (std::uint64_t{kAlphaBits} << 32) | kAlphaBits;
+
+inline std::uint32_t load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+inline std::uint32_t pack(unsigned r, unsigned g, unsigned b) {
+  const std::uint8_t px[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                              static_cast<std::uint8_t>(b), 255};
+  return load32(px);
+}
+
+inline std::uint32_t pack(Rgb c) { return pack((c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu); }
+
+// div255 on two 16-bit lanes at once (bits 0..15 and 16..31); no lane can carry into the next.
+inline std::uint32_t div255_lanes(std::uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// src over dst with coverage a (0..255), two channels per multiply. The result is opaque:
+// the buffer always is.
+inline std::uint32_t mix(std::uint32_t src, std::uint32_t dst, unsigned a) {
+  const unsigned ia = 255 - a;
+  const std::uint32_t lo = div255_lanes((src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia);
+  const std::uint32_t hi =
+      div255_lanes(((src >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * ia);
+  return lo | (hi << 8) | kAlphaBits;
+}
+
+inline void put(std::uint8_t* d, std::uint32_t colour, unsigned a) {
+  store32(d, a == 255 ? colour : mix(colour, load32(d), a));
+}
+
+// A run of pixels in one colour: the inner loop of rects and triangles.
+inline void put_span(std::uint8_t* d, int n, std::uint32_t colour, unsigned a) {
+  if (a == 255) {
+    for (int i = 0; i < n; ++i) store32(d + i * 4, colour);
+    return;
+  }
+  for (int i = 0; i < n; ++i) store32(d + i * 4, mix(colour, load32(d + i * 4), a));
+}
+
+// Copies one row of sprite pixels untinted at full call alpha. Opaque runs are copied whole
+// (source alpha 255 keeps the buffer opaque) and clear runs skipped, checking four pixels at
+// a time: most sprite rows are a clear margin around a solid middle.
+inline void copy_row(std::uint8_t* d, const std::uint8_t* s, int n) {
+  int i = 0;
+  while (i < n) {
+    int j = i;
+    while (j + 4 <= n && (load64(s + j * 4) & load64(s + j * 4 + 8) & kAlphaBits2) == kAlphaBits2)
+      j += 4;
+    while (j < n && s[j * 4 + 3] == 255) ++j;
+    if (j > i) {
+      std::memcpy(d + i * 4, s + i * 4, static_cast<std::size_t>(j - i) * 4);
+      i = j;
+    }
+    while (i + 4 <= n && ((load64(s + i * 4) | load64(s + i * 4 + 8)) & kAlphaBits2) == 0) i += 4;
+    while (i < n && s[i * 4 + 3] == 0) ++i;
+    for (; i < n; ++i) {
+      const unsigned a = s[i * 4 + 3];
+      if (a == 0 || a == 255) break;
+      store32(d + i * 4, mix(load32(s + i * 4), load32(d + i * 4), a));
+    }
+  }
+}
+
+// One sprite pixel onto the buffer with the call's alpha and tint applied.
+inline void put_texel(std::uint8_t* d, const std::uint8_t* s, unsigned alpha, Colour tint,
+                      bool tinted) {
+  unsigned a = s[3];
+  if (a == 0) return;
+  if (alpha != 255) a = div255(a * alpha);
+  if (a == 0) return;
+  std::uint32_t colour = load32(s);
+  if (tinted)
+    colour = pack(div255(s[0] * tint.r), div255(s[1] * tint.g), div255(s[2] * tint.b));
+  store32(d, a == 255 ? (colour | kAlphaBits) : mix(colour, load32(d), a));
+}
+
+}  // namespace
+
+int Font::glyph_index(char c) const {
+  const auto pos = charmap.find(c);
+  return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+Canvas::Canvas() : buffer_(kViewWidth, kViewHeight) { clear(0x000000); }
+
+void Canvas::clear(Rgb colour) {
+  const std::uint32_t c = pack(colour);
+  const std::size_t pixels = buffer_.rgba.size() / 4;
+  std::uint8_t* p = buffer_.rgba.data();
+  for (std::size_t i = 0; i < pixels; ++i) store32(p + i * 4, c);
+}
+
+void Canvas::fill_rect(double x, double y, double w, double h, Rgb colour, double alpha) {
+  const unsigned a = alpha_255(alpha);
+  if (a == 0) return;
+  const double left = x - offset_x_;
+  const double top = y - offset_y_;
+  // A pixel is covered when its centre lies in [left, left + w) x [top, top + h).
+  const int x0 = clamp_to(std::ceil(left - 0.5), 0, buffer_.width);
+  const int x1 = clamp_to(std::ceil(left + w - 0.5), 0, buffer_.width);
+  const int y0 = clamp_to(std::ceil(top - 0.5), 0, buffer_.height);
+  const int y1 = clamp_to(std::ceil(top + h - 0.5), 0, buffer_.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::uint32_t c = pack(colour);
+  for (int py = y0; py < y1; ++py) put_span(buffer_.at(x0, py), x1 - x0, c, a);
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, Rgb colour, double alpha) {
+  const unsigned a = alpha_255(alpha);
+  if (a == 0) return;
+  if (!all_finite({x1, y1, x2, y2, offset_x_, offset_y_})) return;
+  const std::uint32_t c = pack(colour);
+  const int w = buffer_.width;
+  const int h = buffer_.height;
+  const double ax = std::floor(x1 - offset_x_ + 0.5);
+  const double ay = std::floor(y1 - offset_y_ + 0.5);
+  const double bx = std::floor(x2 - offset_x_ + 0.5);
+  const double by = std::floor(y2 - offset_y_ + 0.5);
+  if (!all_finite({ax, ay, bx, by})) return;  // the offset pushed a point past double range
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  auto plot = [&](double px, double py) {
+    if (px >= 0 && px < w && py >= 0 && py < h)
+      put(buffer_.at(static_cast<int>(px), static_cast<int>(py)), c, a);
+  };
+  if (dx == 0 && dy == 0) {
+    plot(ax, ay);
+    return;
+  }
+  // Step one pixel at a time along the longer axis, but only over the part that can be on
+  // screen, so a line to a far-away point costs no more than one across the view.
+  const bool along_x = std::abs(dx) >= std::abs(dy);
+  const double s0 = along_x ? ax : ay;
+  const double s1 = along_x ? bx : by;
+  const double t0 = along_x ? ay : ax;
+  const double ds = along_x ? dx : dy;
+  const double dt = along_x ? dy : dx;
+  const int extent = along_x ? w : h;
+  const double lo = std::max(std::min(s0, s1), 0.0);
+  const double hi = std::min(std::max(s0, s1), extent - 1.0);
+  if (!(lo <= hi)) return;
+  for (int s = static_cast<int>(lo); s <= static_cast<int>(hi); ++s) {
+    // Multiply before dividing so the same line drawn either way round picks the same pixels.
+    const double t = std::floor(t0 + (s - s0) * dt / ds + 0.5);
+    if (along_x)
+      plot(s, t);
+    else
+      plot(t, s);
+  }
+}
+
+void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, double y3,
+                      Rgb colour, double alpha) {
+  const unsigned a = alpha_255(alpha);
+  if (a == 0) return;
+  if (!all_finite({x1, y1, x2, y2, x3, y3, offset_x_, offset_y_})) return;
+  // Exact integer edge tests on a 1/256 pixel grid: the two triangles on either side of a
+  // shared edge then see exactly opposite values, so the fill rule splits its pixels cleanly.
+  static constexpr double kLimit = 1 << 20;  // pixels; keeps every product below 2^60
+  auto fix = [](double v) {
+    return static_cast<std::int64_t>(std::llround(std::clamp(v, -kLimit, kLimit) * 256.0));
+  };
+  std::int64_t vx[3] = {fix(x1 - offset_x_), fix(x2 - offset_x_), fix(x3 - offset_x_)};
+  std::int64_t vy[3] = {fix(y1 - offset_y_), fix(y2 - offset_y_), fix(y3 - offset_y_)};
+  const std::int64_t area = (vx[1] - vx[0]) * (vy[2] - vy[0]) - (vy[1] - vy[0]) * (vx[2] - vx[0]);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(vx[1], vx[2]);
+    std::swap(vy[1], vy[2]);
+  }
+  const int w = buffer_.width;
+  const int h = buffer_.height;
+  const std::int64_t minx = std::min({vx[0], vx[1], vx[2]});
+  const std::int64_t maxx = std::max({vx[0], vx[1], vx[2]});
+  const std::int64_t miny = std::min({vy[0], vy[1], vy[2]});
+  const std::int64_t maxy = std::max({vy[0], vy[1], vy[2]});
+  const int px0 = static_cast<int>(std::clamp<std::int64_t>(minx >> 8, 0, w));
+  const int px1 = static_cast<int>(std::clamp<std::int64_t>((maxx >> 8) + 1, 0, w));
+  const int py0 = static_cast<int>(std::clamp<std::int64_t>(miny >> 8, 0, h));
+  const int py1 = static_cast<int>(std::clamp<std::int64_t>((maxy >> 8) + 1, 0, h));
+  if (px0 >= px1 || py0 >= py1) return;
+
+  struct Edge {
+    std::int64_t row;     // value at the first pixel centre of the current row
+    std::int64_t step_x;  // change per pixel to the right
+    std::int64_t step_y;  // change per row down
+  };
+  Edge edges[3];
+  const std::int64_t cx = static_cast<std::int64_t>(px0) * 256 + 128;
+  const std::int64_t cy = static_cast<std::int64_t>(py0) * 256 + 128;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const std::int64_t ex = vx[j] - vx[i];
+    const std::int64_t ey = vy[j] - vy[i];
+    // Pixels exactly on an edge belong to the triangle only for top and left edges.
+    const bool top_left = ey < 0 || (ey == 0 && ex > 0);
+    edges[i].row = ex * (cy - vy[i]) - ey * (cx - vx[i]) - (top_left ? 0 : 1);
+    edges[i].step_x = -ey * 256;
+    edges[i].step_y = ex * 256;
+  }
+  const std::uint32_t c = pack(colour);
+  const std::int64_t last = px1 - px0 - 1;
+  for (int py = py0; py < py1; ++py) {
+    // Each edge allows a half-line of pixels along the row; solve for the span all three
+    // allow, in integers so the result is exactly what testing each pixel would give.
+    std::int64_t lo = 0, hi = last;
+    for (const Edge& e : edges) {
+      if (e.step_x > 0) {
+        if (e.row < 0) lo = std::max(lo, (-e.row + e.step_x - 1) / e.step_x);
+      } else if (e.step_x < 0) {
+        hi = e.row < 0 ? -1 : std::min(hi, e.row / -e.step_x);
+      } else if (e.row < 0) {
+        hi = -1;
+      }
+    }
+    if (lo <= hi)
+      put_span(buffer_.at(px0 + static_cast<int>(lo), py), static_cast<int>(hi - lo + 1), c, a);
+    for (Edge& e : edges) e.row += e.step_y;
+  }
+}
+
+void Canvas::image(const Sprite& sprite, int frame, double x, double y, double xscale,
+                   double yscale, double angle, double alpha, Rgb tint) {
+  const unsigned a = alpha_255(alpha);
+  if (a == 0) return;
+  if (!all_finite({x, y, xscale, yscale, angle, offset_x_, offset_y_})) return;
+  if (xscale == 0 || yscale == 0) return;
+  const Image& sheet = sprite.sheet;
+  if (sprite.frame_width <= 0 || sprite.frame_height <= 0) return;
+  if (sheet.width <= 0 || sheet.height <= 0 ||
+      sheet.rgba.size() < static_cast<std::size_t>(sheet.width) * sheet.height * 4)
+    return;
+  const int frames = std::max(1, sprite.frames);
+  int f = frame % frames;
+  if (f < 0) f += frames;
+  const long long src_x = static_cast<long long>(f) * sprite.frame_width;
+  // Only the part of the frame the sheet really holds is drawn; the rest counts as clear.
+  const int sw = static_cast<int>(std::min<long long>(sprite.frame_width, sheet.width - src_x));
+  const int sh = std::min(sprite.frame_height, sheet.height);
+  if (sw <= 0 || sh <= 0) return;
+  const int sx0 = static_cast<int>(src_x);
+
+  const Colour t = split(tint);
+  const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+  const int w = buffer_.width;
+  const int h = buffer_.height;
+  const double left = x - offset_x_;
+  const double top = y - offset_y_;
+
+  double deg = std::fmod(angle, 360.0);
+  if (deg < 0) deg += 360.0;
+
+  if (xscale == 1.0 && yscale == 1.0 && deg == 0.0) {
+    // Plain copy of rows: the common case for tiles and most objects.
+    const double dx0 = std::ceil(left - 0.5);
+    const double dy0 = std::ceil(top - 0.5);
+    if (dx0 >= w || dy0 >= h || dx0 + sw <= 0 || dy0 + sh <= 0) return;
+    const int ox = static_cast<int>(dx0);
+    const int oy = static_cast<int>(dy0);
+    const int x0 = std::max(ox, 0);
+    const int x1 = std::min(ox + sw, w);
+    const int y0 = std::max(oy, 0);
+    const int y1 = std::min(oy + sh, h);
+    const int n = x1 - x0;
+    for (int py = y0; py < y1; ++py) {
+      const std::uint8_t* s = sheet.at(sx0 + (x0 - ox), py - oy);
+      std::uint8_t* d = buffer_.at(x0, py);
+      if (a == 255 && !tinted) {
+        copy_row(d, s, n);
+      } else {
+        for (int i = 0; i < n; ++i, s += 4, d += 4) put_texel(d, s, a, t, tinted);
+      }
+    }
+    return;
+  }
+
+  // General case: map each destination pixel centre back into the frame.
+  double c = 1.0;
+  double sn = 0.0;
+  if (deg == 90.0) {
+    c = 0.0;
+    sn = 1.0;
+  } else if (deg == 180.0) {
+    c = -1.0;
+  } else if (deg == 270.0) {
+    c = 0.0;
+    sn = -1.0;
+  } else if (deg != 0.0) {
+    const double rad = deg * std::numbers::pi / 180.0;
+    c = std::cos(rad);
+    sn = std::sin(rad);
+  }
+  // Frame point (u, v) lands at (left, top) + (c*U + s*V, -s*U + c*V) with U = u*xscale,
+  // V = v*yscale: counterclockwise as seen on a screen whose y axis points down.
+  double minx = left, maxx = left, miny = top, maxy = top;
+  const double corners[3][2] = {{static_cast<double>(sw), 0.0},
+                                {0.0, static_cast<double>(sh)},
+                                {static_cast<double>(sw), static_cast<double>(sh)}};
+  for (const auto& k : corners) {
+    const double U = k[0] * xscale;
+    const double V = k[1] * yscale;
+    const double px = left + c * U + sn * V;
+    const double py = top - sn * U + c * V;
+    minx = std::min(minx, px);
+    maxx = std::max(maxx, px);
+    miny = std::min(miny, py);
+    maxy = std::max(maxy, py);
+  }
+  const int x0 = clamp_to(std::floor(minx), 0, w);
+  const int x1 = clamp_to(std::ceil(maxx) + 1, 0, w);
+  const int y0 = clamp_to(std::floor(miny), 0, h);
+  const int y1 = clamp_to(std::ceil(maxy) + 1, 0, h);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const double du_dx = c / xscale;
+  const double du_dy = -sn / xscale;
+  const double dv_dx = sn / yscale;
+  const double dv_dy = c / yscale;
+  const double fw = sw;
+  const double fh = sh;
+  for (int py = y0; py < y1; ++py) {
+    const double ry = py + 0.5 - top;
+    const double rx = x0 + 0.5 - left;
+    const double u_row = du_dx * rx + du_dy * ry;
+    const double v_row = dv_dx * rx + dv_dy * ry;
+    // Narrow the row to where both coordinates can be inside the frame; the per-pixel test
+    // below still decides, this only skips the empty parts of the bounding box.
+    double k_lo = 0.0, k_hi = x1 - x0 - 1.0;
+    auto narrow = [&](double start, double step, double size) {
+      if (step == 0.0) {
+        if (!(start >= 0.0 && start < size)) k_hi = -1.0;
+        return;
+      }
+      const double ka = (0.0 - start) / step, kb = (size - start) / step;
+      k_lo = std::max(k_lo, std::floor(std::min(ka, kb)) - 1.0);
+      k_hi = std::min(k_hi, std::ceil(std::max(ka, kb)) + 1.0);
+    };
+    narrow(u_row, du_dx, fw);
+    narrow(v_row, dv_dx, fh);
+    if (!(k_lo <= k_hi)) continue;
+    const int px_lo = x0 + static_cast<int>(k_lo);
+    const int px_hi = x0 + static_cast<int>(k_hi);
+    std::uint8_t* d = buffer_.at(px_lo, py);
+    for (int px = px_lo; px <= px_hi; ++px, d += 4) {
+      const double k = px - x0;
+      const double u = u_row + du_dx * k;
+      const double v = v_row + dv_dx * k;
+      if (!(u >= 0.0 && u < fw && v >= 0.0 && v < fh)) continue;
+      const std::uint8_t* s = sheet.at(sx0 + static_cast<int>(u), static_cast<int>(v));
+      put_texel(d, s, a, t, tinted);
+    }
+  }
+}
+
+void Canvas::text(const Font& font, double x, double y, std::string_view text, double xscale,
+                  double yscale, Rgb colour, double alpha) {
+  if (font.glyphs == nullptr) return;
+  const double advance = font.glyph_width() * xscale;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int g = font.glyph_index(text[i]);
+    if (g < 0) continue;
+    image(*font.glyphs, g, x + static_cast<double>(i) * advance, y, xscale, yscale, 0.0, alpha,
+          colour);
+  }
+}
+
+}  // namespace rt

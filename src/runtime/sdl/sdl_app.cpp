@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <vector>
 
 #include "runtime/sdl/sdl_audio.h"
 
@@ -85,6 +86,10 @@ class Desktop {
   bool quit_ = false;
   bool fullscreen_applied_ = false;
   bool pointer_hidden_ = false;
+  // The last picture shown: an unchanged frame is not presented again, which keeps a
+  // still screen nearly free of cost.
+  std::vector<std::uint8_t> shown_;
+  bool must_present_ = true;
 };
 
 Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(options) {
@@ -172,6 +177,7 @@ void Desktop::set_pointer(int wx, int wy) {
 void Desktop::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT: must_present_ = true; break;
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
         if (auto k = key_of(e.key.keysym.sym)) {
@@ -269,6 +275,9 @@ void Desktop::read_pads() {
 
 void Desktop::present() {
   const Image& pixels = world_->canvas().pixels();
+  if (!must_present_ && shown_ == pixels.rgba) return;
+  shown_ = pixels.rgba;
+  must_present_ = false;
   SDL_UpdateTexture(texture_, nullptr, pixels.rgba.data(), pixels.width * 4);
   const Rgb box = options_.letterbox;
   SDL_SetRenderDrawColor(renderer_, (box >> 16) & 255, (box >> 8) & 255, box & 255, 255);

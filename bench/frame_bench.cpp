@@ -1,0 +1,60 @@
+// Whole frames of the game, headless: every instance's step and all drawing.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/game.h"
+#include "runtime/headless/headless.h"
+
+namespace {
+
+struct Running {
+  tv::Game game;
+  std::filesystem::path storage = std::filesystem::temp_directory_path() / "torvelo-bench";
+  std::unique_ptr<rt::Headless> h;
+
+  explicit Running(const char* screen) {
+    std::filesystem::create_directories(storage);
+    h = std::make_unique<rt::Headless>(rt::Assets::load(TORVELO_SOURCE_DIR "/assets"),
+                                       rt::Storage(storage), rt::Platform{});
+    h->start(tv::game_start(game));
+    h->run(60);
+    if (std::string(screen) != "intro") {
+      h->world().goto_screen(screen);
+      h->run(1);
+    }
+  }
+};
+
+void BM_FrameIntro(benchmark::State& state) {
+  Running r("intro");
+  for (auto _ : state) r.h->run(1);
+  state.counters["instances"] = static_cast<double>(r.h->world().all().size());
+}
+BENCHMARK(BM_FrameIntro);
+
+void BM_FramePuzzle(benchmark::State& state) {
+  Running r("puzzle");
+  for (auto _ : state) r.h->run(1);
+  state.counters["instances"] = static_cast<double>(r.h->world().all().size());
+}
+BENCHMARK(BM_FramePuzzle);
+
+void BM_FrameIndex(benchmark::State& state) {
+  Running r("index");
+  for (auto _ : state) r.h->run(1);
+  state.counters["instances"] = static_cast<double>(r.h->world().all().size());
+}
+BENCHMARK(BM_FrameIndex);
+
+void BM_ClearOnly(benchmark::State& state) {
+  rt::Canvas canvas;
+  for (auto _ : state) {
+    canvas.clear(0x101830);
+    benchmark::DoNotOptimize(canvas.pixels().rgba.data());
+  }
+}
+BENCHMARK(BM_ClearOnly);
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "app/puzzles/board.h"
+
+#include <algorithm>
+
+namespace puzzles {
+
+int neighbour(int cell, int d) {
+  const int row = cell / kCols + kDeltaRow[d];
+  const int col = cell % kCols + kDeltaCol[d];
+  if (row < 0 || row >= kRows || col < 0 || col >= kCols) return -1;
+  return cell_index(row, col);
+}
+
+Board board_from_rows(const std::vector<std::string>& rows) {
+  Board b;
+  b.height = static_cast<int>(rows.size());
+  for (const auto& r : rows) b.width = std::max(b.width, static_cast<int>(r.size()));
+  b.fits = b.width <= kCols && b.height <= kRows;
+  b.cells.fill(Cell::Outside);
+  for (int row = 0; row < std::min(b.height, kRows); ++row) {
+    const std::string& line = rows[static_cast<std::size_t>(row)];
+    for (int col = 0; col < std::min(static_cast<int>(line.size()), kCols); ++col) {
+      const int cell = cell_index(row, col);
+      const char c = line[static_cast<std::size_t>(col)];
+      switch (c) {
+        case 'X':
+        case '#': b.cells[cell] = Cell::Wall; break;
+        case '%': b.cells[cell] = Cell::Outside; break;
+        default: b.cells[cell] = Cell::Floor; break;
+      }
+      if (c == '$' || c == '*') { b.boxes |= bit(cell); ++b.box_count; }
+      if (c == '.' || c == '*' || c == '+') { b.targets |= bit(cell); ++b.target_count; }
+      if (c == '@' || c == '+') { b.player = cell; ++b.players; }
+    }
+  }
+  // Player cells that lie beyond the grid still count, so that a second player
+  // is not overlooked in a puzzle that is too large anyway.
+  for (int row = 0; row < b.height; ++row) {
+    const std::string& line = rows[static_cast<std::size_t>(row)];
+    for (int col = 0; col < static_cast<int>(line.size()); ++col) {
+      if (row < kRows && col < kCols) continue;
+      const char c = line[static_cast<std::size_t>(col)];
+      if (c == '@' || c == '+') ++b.players;
+      if (c == '$' || c == '*') ++b.box_count;
+      if (c == '.' || c == '*' || c == '+') ++b.target_count;
+    }
+  }
+  return b;
+}
+
+bool is_open(const std::vector<std::string>& rows) {
+  const int height = static_cast<int>(rows.size());
+  auto at = [&](int row, int col) -> char {
+    if (row < 0 || row >= height || col < 0) return '%';
+    const std::string& line = rows[static_cast<std::size_t>(row)];
+    if (col >= static_cast<int>(line.size())) return '%';
+    return line[static_cast<std::size_t>(col)];
+  };
+  auto is_wall = [](char c) { return c == 'X' || c == '#'; };
+
+  int start_row = -1, start_col = -1;
+  for (int row = 0; row < height && start_row < 0; ++row) {
+    const std::string& line = rows[static_cast<std::size_t>(row)];
+    for (int col = 0; col < static_cast<int>(line.size()); ++col) {
+      if (line[static_cast<std::size_t>(col)] == '@' || line[static_cast<std::size_t>(col)] == '+') {
+        start_row = row;
+        start_col = col;
+        break;
+      }
+    }
+  }
+  if (start_row < 0) return false;  // no player: nothing can walk off
+
+  int width = 0;
+  for (const auto& line : rows) width = std::max(width, static_cast<int>(line.size()));
+  std::vector<char> seen(static_cast<std::size_t>(height * width), 0);
+  auto mark = [&](int row, int col) -> bool {  // true when the cell was new
+    char& s = seen[static_cast<std::size_t>(row * width + col)];
+    if (s) return false;
+    s = 1;
+    return true;
+  };
+  std::vector<std::pair<int, int>> todo{{start_row, start_col}};
+  mark(start_row, start_col);
+  while (!todo.empty()) {
+    auto [row, col] = todo.back();
+    todo.pop_back();
+    for (int d = 0; d < 4; ++d) {
+      const int r = row + kDeltaRow[d], c = col + kDeltaCol[d];
+      const char ch = at(r, c);
+      if (ch == '%') return true;
+      if (is_wall(ch)) continue;
+      if (mark(r, c)) todo.emplace_back(r, c);
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> board_to_rows(const Board& board) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < board.height; ++row) {
+    std::string line;
+    for (int col = 0; col < board.width; ++col) {
+      const int cell = cell_index(row, col);
+      const bool box = board.boxes & bit(cell);
+      const bool target = board.targets & bit(cell);
+      char c = ' ';
+      switch (board.cells[cell]) {
+        case Cell::Outside: c = '%'; break;
+        case Cell::Wall: c = '#'; break;
+        case Cell::Floor:
+          if (cell == board.player) c = target ? '+' : '@';
+          else if (box) c = target ? '*' : '$';
+          else c = target ? '.' : ' ';
+          break;
+      }
+      line.push_back(c);
+    }
+    while (!line.empty() && line.back() == '%') line.pop_back();
+    for (char& c : line) {
+      if (c != '%') break;
+      c = ' ';
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+
+std::string canonical_form(const Board& board, bool with_contents) {
+  int top = kRows, bottom = -1, left = kCols, right = -1;
+  for (int c = 0; c < kCells; ++c) {
+    if (board.cells[c] == Cell::Outside) continue;
+    top = std::min(top, c / kCols);
+    bottom = std::max(bottom, c / kCols);
+    left = std::min(left, c % kCols);
+    right = std::max(right, c % kCols);
+  }
+  if (bottom < 0) return {};
+  const int h = bottom - top + 1, w = right - left + 1;
+  auto symbol = [&](int row, int col) -> char {
+    const int cell = cell_index(row + top, col + left);
+    if (board.cells[cell] == Cell::Outside) return ' ';
+    if (board.cells[cell] == Cell::Wall) return '#';
+    if (!with_contents) return '_';
+    const bool box = board.boxes & bit(cell), target = board.targets & bit(cell);
+    if (cell == board.player) return target ? '+' : '@';
+    if (box) return target ? '*' : '$';
+    return target ? '.' : '_';
+  };
+  std::string best;
+  for (int t = 0; t < 8; ++t) {
+    const bool transpose = t & 4, flip_rows = t & 2, flip_cols = t & 1;
+    const int out_h = transpose ? w : h, out_w = transpose ? h : w;
+    std::string s;
+    for (int r = 0; r < out_h; ++r) {
+      for (int c = 0; c < out_w; ++c) {
+        int row = transpose ? c : r, col = transpose ? r : c;
+        if (flip_rows) row = h - 1 - row;
+        if (flip_cols) col = w - 1 - col;
+        s.push_back(symbol(row, col));
+      }
+      s.push_back('|');
+    }
+    if (best.empty() || s < best) best = s;
+  }
+  return best;
+}
+
+}  // namespace puzzles

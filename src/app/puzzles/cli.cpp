@@ -1,0 +1,135 @@
+#include "app/puzzles/cli.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+#include "app/puzzles/board.h"
+#include "app/puzzles/generator.h"
+#include "app/puzzles/solver.h"
+#include "app/puzzles/verify.h"
+#include "play/puzzle_file.h"
+
+namespace puzzles {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: torvelo-puzzles verify [FILE]\n"
+    "       torvelo-puzzles solve N [FILE]\n"
+    "       torvelo-puzzles generate [--seed S] [--layouts K] [--climbs K] [--steps K] [--out FILE]\n";
+
+template <typename T>
+bool parse_number(const std::string& s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string default_puzzle_file(const std::string& exe_path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!exe_path.empty()) {
+    const fs::path beside = fs::path(exe_path).parent_path() / "assets" / "Torvelo.txt";
+    if (fs::exists(beside, ec)) return beside.string();
+  }
+  return (fs::path("assets") / "Torvelo.txt").string();
+}
+
+int run_cli(const std::vector<std::string>& args, const std::string& exe_path, std::ostream& out,
+            std::ostream& err) {
+  if (args.empty()) {
+    err << kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+
+  if (command == "verify") {
+    if (args.size() > 2) {
+      err << kUsage;
+      return 2;
+    }
+    const std::string file = args.size() == 2 ? args[1] : default_puzzle_file(exe_path);
+    if (!std::ifstream(file)) {
+      err << "cannot open the puzzle file " << file << '\n';
+      return 1;
+    }
+    out << "verifying " << file << '\n';
+    const VerifyReport report = verify_all([&](int n) { return play::read_puzzle_file(file, n); });
+    return print_verify(report, out);
+  }
+
+  if (command == "solve") {
+    int n = 0;
+    if (args.size() < 2 || args.size() > 3 || !parse_number(args[1], n)) {
+      err << kUsage;
+      return 2;
+    }
+    const std::string file = args.size() == 3 ? args[2] : default_puzzle_file(exe_path);
+    const play::PuzzleText text = play::read_puzzle_file(file, n);
+    if (!text.found) {
+      err << text.problem << '\n';
+      return 1;
+    }
+    const Board board = board_from_rows(text.rows);
+    if (!board.fits || board.players != 1 || board.box_count == 0 ||
+        board.box_count != board.target_count) {
+      err << "puzzle " << n << " is not a playable puzzle (run verify for details)\n";
+      return 1;
+    }
+    const SolveResult s = solve(board);
+    if (!s.solved) {
+      out << "puzzle " << n << ": no solution (" << s.states << " states searched)\n";
+      return 1;
+    }
+    out << s.solution << '\n'
+        << "puzzle " << n << ": " << s.moves << " moves, " << s.pushes << " pushes, " << s.states
+        << " states searched\n";
+    return 0;
+  }
+
+  if (command == "generate") {
+    GenerateOptions options;
+    std::string out_file;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      const bool has_value = i + 1 < args.size();
+      if (args[i] == "--seed" && has_value && parse_number(args[i + 1], options.seed)) {
+        ++i;
+      } else if (args[i] == "--layouts" && has_value && parse_number(args[i + 1], options.layouts) &&
+                 options.layouts > 0) {
+        ++i;
+      } else if (args[i] == "--climbs" && has_value && parse_number(args[i + 1], options.climbs)) {
+        ++i;
+      } else if (args[i] == "--steps" && has_value &&
+                 parse_number(args[i + 1], options.climb_steps) && options.climb_steps > 0) {
+        ++i;
+      } else if (args[i] == "--out" && has_value) {
+        out_file = args[++i];
+      } else {
+        err << kUsage;
+        return 2;
+      }
+    }
+    const auto set = generate(options, err);
+    if (set.size() != static_cast<std::size_t>(kPuzzleCount)) {
+      err << "only " << set.size() << " puzzles made; try more --layouts\n";
+      return 1;
+    }
+    if (out_file.empty()) {
+      write_puzzle_file(set, out);
+    } else {
+      std::ofstream file(out_file, std::ios::binary);
+      write_puzzle_file(set, file);
+      if (!file) {
+        err << "cannot write " << out_file << '\n';
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+  err << kUsage;
+  return 2;
+}
+
+}  // namespace puzzles

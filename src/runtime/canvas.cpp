@@ -9,6 +9,10 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rt {
 
 namespace {
@@ -63,12 +67,14 @@ inline std::uint64_t load64(const std::uint8_t* p) {
 }
 inline void store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
+// The word whose bytes in memory are r, g, b, 255. Built with shifts: going through a byte
+// array stalls on store forwarding in the per-pixel paths.
 inline std::uint32_t pack(unsigned r, unsigned g, unsigned b) {
-  const std::uint8_t px[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                              static_cast<std::uint8_t>(b), 255};
-  return load32(px);
+  if constexpr (kLittleEndian)
+    return r | (g << 8) | (b << 16) | 0xFF000000u;
+  else
+    return (r << 24) | (g << 16) | (b << 8) | 0xFFu;
 }
-
 inline std::uint32_t pack(Rgb c) { return pack((c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu); }
 
 // div255 on two 16-bit lanes at once (bits 0..15 and 16..31); no lane can carry into the next.
@@ -92,35 +98,97 @@ inline void put(std::uint8_t* d, std::uint32_t colour, unsigned a) {
 }
 
 // A run of pixels in one colour: the inner loop of rects and triangles.
-inline void put_span(std::uint8_t* d, int n, std::uint32_t colour, unsigned a) {
-  if (a == 255) {
-    for (int i = 0; i < n; ++i) store32(d + i * 4, colour);
-    return;
+// n pixels of one opaque colour: one word, then copies of what is already written, which
+// lets memcpy move wide blocks.
+inline void fill_words(std::uint8_t* d, std::size_t n, std::uint32_t colour) {
+  if (n == 0) return;
+  store32(d, colour);
+  const std::size_t bytes = n * 4;
+  for (std::size_t done = 4; done < bytes;) {
+    const std::size_t chunk = std::min(done, bytes - done);
+    std::memcpy(d + done, d, chunk);
+    done += chunk;
   }
-  for (int i = 0; i < n; ++i) store32(d + i * 4, mix(colour, load32(d + i * 4), a));
 }
 
-// Copies one row of sprite pixels untinted at full call alpha. Opaque runs are copied whole
-// (source alpha 255 keeps the buffer opaque) and clear runs skipped, checking four pixels at
-// a time: most sprite rows are a clear margin around a solid middle.
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, the same arithmetic as mix(), so results match the
+// scalar path exactly. x86 is little-endian, so alpha is the top byte of each pixel.
+inline __m128i div255_epi16(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Four source pixels over four buffer pixels, each by its own alpha.
+inline void mix4(std::uint8_t* d, const std::uint8_t* s) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  const __m128i s_lo = _mm_unpacklo_epi8(src, zero);
+  const __m128i s_hi = _mm_unpackhi_epi8(src, zero);
+  const __m128i a_lo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s_lo, 0xFF), 0xFF);
+  const __m128i a_hi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s_hi, 0xFF), 0xFF);
+  const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(s_lo, a_lo),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, a_lo)));
+  const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(s_hi, a_hi),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, a_hi)));
+  const __m128i out = _mm_or_si128(_mm_packus_epi16(div255_epi16(lo), div255_epi16(hi)),
+                                   _mm_set1_epi32(static_cast<int>(kAlphaBits)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+}
+#endif
+
+inline void put_span(std::uint8_t* d, int n, std::uint32_t colour, unsigned a) {
+  if (a == 255) {
+    fill_words(d, static_cast<std::size_t>(n), colour);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i part = _mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(a)));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaBits));
+    for (; i + 4 <= n; i += 4) {
+      auto* p = reinterpret_cast<__m128i*>(d + i * 4);
+      const __m128i dst = _mm_loadu_si128(p);
+      const __m128i lo = _mm_add_epi16(part, _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), keep));
+      const __m128i hi = _mm_add_epi16(part, _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), keep));
+      _mm_storeu_si128(p, _mm_or_si128(_mm_packus_epi16(div255_epi16(lo), div255_epi16(hi)), alpha));
+    }
+  }
+#endif
+  for (; i < n; ++i) store32(d + i * 4, mix(colour, load32(d + i * 4), a));
+}
+
+// Copies one row of sprite pixels untinted at full call alpha, four pixels at a time: opaque
+// groups are copied (source alpha 255 keeps the buffer opaque), clear ones skipped and the
+// rest blended.
 inline void copy_row(std::uint8_t* d, const std::uint8_t* s, int n) {
   int i = 0;
-  while (i < n) {
-    int j = i;
-    while (j + 4 <= n && (load64(s + j * 4) & load64(s + j * 4 + 8) & kAlphaBits2) == kAlphaBits2)
-      j += 4;
-    while (j < n && s[j * 4 + 3] == 255) ++j;
-    if (j > i) {
-      std::memcpy(d + i * 4, s + i * 4, static_cast<std::size_t>(j - i) * 4);
-      i = j;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint64_t p = load64(s + i * 4);
+    const std::uint64_t q = load64(s + i * 4 + 8);
+    if ((p & q & kAlphaBits2) == kAlphaBits2) {
+      std::memcpy(d + i * 4, s + i * 4, 16);
+    } else if (((p | q) & kAlphaBits2) != 0) {
+#if defined(__SSE2__)
+      mix4(d + i * 4, s + i * 4);
+#else
+      for (int k = i; k < i + 4; ++k)
+        store32(d + k * 4, mix(load32(s + k * 4), load32(d + k * 4), s[k * 4 + 3]));
+#endif
     }
-    while (i + 4 <= n && ((load64(s + i * 4) | load64(s + i * 4 + 8)) & kAlphaBits2) == 0) i += 4;
-    while (i < n && s[i * 4 + 3] == 0) ++i;
-    for (; i < n; ++i) {
-      const unsigned a = s[i * 4 + 3];
-      if (a == 0 || a == 255) break;
+  }
+  for (; i < n; ++i) {
+    const unsigned a = s[i * 4 + 3];
+    if (a == 255)
+      store32(d + i * 4, load32(s + i * 4));
+    else if (a != 0)
       store32(d + i * 4, mix(load32(s + i * 4), load32(d + i * 4), a));
-    }
   }
 }
 
@@ -147,10 +215,7 @@ int Font::glyph_index(char c) const {
 Canvas::Canvas() : buffer_(kViewWidth, kViewHeight) { clear(0x000000); }
 
 void Canvas::clear(Rgb colour) {
-  const std::uint32_t c = pack(colour);
-  const std::size_t pixels = buffer_.rgba.size() / 4;
-  std::uint8_t* p = buffer_.rgba.data();
-  for (std::size_t i = 0; i < pixels; ++i) store32(p + i * 4, c);
+  fill_words(buffer_.rgba.data(), buffer_.rgba.size() / 4, pack(colour));
 }
 
 void Canvas::fill_rect(double x, double y, double w, double h, Rgb colour, double alpha) {
@@ -263,15 +328,24 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
   }
   const std::uint32_t c = pack(colour);
   const std::int64_t last = px1 - px0 - 1;
+  // Each edge allows a half-line of pixels along a row. Its boundary pixel moves steadily from
+  // row to row, so it is walked from the previous row's position with exact integer tests:
+  // cheap, and exactly what testing every pixel would give.
+  std::int64_t bound[3];
+  for (int i = 0; i < 3; ++i) bound[i] = edges[i].step_x > 0 ? 0 : last;
   for (int py = py0; py < py1; ++py) {
-    // Each edge allows a half-line of pixels along the row; solve for the span all three
-    // allow, in integers so the result is exactly what testing each pixel would give.
     std::int64_t lo = 0, hi = last;
-    for (const Edge& e : edges) {
-      if (e.step_x > 0) {
-        if (e.row < 0) lo = std::max(lo, (-e.row + e.step_x - 1) / e.step_x);
-      } else if (e.step_x < 0) {
-        hi = e.row < 0 ? -1 : std::min(hi, e.row / -e.step_x);
+    for (int i = 0; i < 3; ++i) {
+      const Edge& e = edges[i];
+      std::int64_t& k = bound[i];
+      if (e.step_x > 0) {  // inside from the first k where the value is not negative
+        while (k > 0 && e.row + (k - 1) * e.step_x >= 0) --k;
+        while (k <= last && e.row + k * e.step_x < 0) ++k;
+        lo = std::max(lo, k);
+      } else if (e.step_x < 0) {  // inside up to the last such k
+        while (k < last && e.row + (k + 1) * e.step_x >= 0) ++k;
+        while (k >= 0 && e.row + k * e.step_x < 0) --k;
+        hi = std::min(hi, k);
       } else if (e.row < 0) {
         hi = -1;
       }
@@ -381,6 +455,11 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
   const double dv_dy = c / yscale;
   const double fw = sw;
   const double fh = sh;
+  // Locals, not members: byte stores into the buffer could alias members, forcing reloads.
+  const std::uint8_t* const src = sheet.at(sx0, 0);
+  const std::size_t stride = static_cast<std::size_t>(sheet.width);
+  std::uint8_t* const dst = buffer_.rgba.data();
+  const std::size_t dst_stride = static_cast<std::size_t>(w);
   for (int py = y0; py < y1; ++py) {
     const double ry = py + 0.5 - top;
     const double rx = x0 + 0.5 - left;
@@ -403,13 +482,17 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
     if (!(k_lo <= k_hi)) continue;
     const int px_lo = x0 + static_cast<int>(k_lo);
     const int px_hi = x0 + static_cast<int>(k_hi);
-    std::uint8_t* d = buffer_.at(px_lo, py);
+    std::uint8_t* d = dst + (static_cast<std::size_t>(py) * dst_stride + px_lo) * 4;
     for (int px = px_lo; px <= px_hi; ++px, d += 4) {
       const double k = px - x0;
       const double u = u_row + du_dx * k;
       const double v = v_row + dv_dx * k;
-      if (!(u >= 0.0 && u < fw && v >= 0.0 && v < fh)) continue;
-      const std::uint8_t* s = sheet.at(sx0 + static_cast<int>(u), static_cast<int>(v));
+      // One combined test: inside the frame is one unbroken run per row, so it predicts well.
+      const bool inside = (u >= 0.0) & (u < fw) & (v >= 0.0) & (v < fh);
+      if (!inside) continue;
+      const std::uint8_t* s = src + (static_cast<std::size_t>(static_cast<int>(v)) * stride +
+                                     static_cast<std::size_t>(static_cast<int>(u))) *
+                                        4;
       put_texel(d, s, a, t, tinted);
     }
   }

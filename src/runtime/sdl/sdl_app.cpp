@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/sdl/sdl_audio.h"
+#include "runtime/view_placement.h"
 
 namespace rt {
 namespace {
@@ -43,17 +44,6 @@ std::optional<Key> key_of(SDL_Keycode code) {
     return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
   }
   return std::nullopt;
-}
-
-// The view's place in the window: the largest whole scale that fits, or a fractional
-// one when the window is smaller than the view; centred, the rest left black.
-SDL_Rect view_rect(int out_w, int out_h) {
-  double scale = std::min(out_w / static_cast<double>(kViewWidth), out_h / static_cast<double>(kViewHeight));
-  if (scale >= 1) scale = std::floor(scale);
-  if (scale <= 0) scale = 1;
-  const int w = static_cast<int>(kViewWidth * scale);
-  const int h = static_cast<int>(kViewHeight * scale);
-  return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
 struct Pad {
@@ -167,11 +157,9 @@ void Desktop::set_pointer(int wx, int wy) {
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const double px = wx * (out_w / static_cast<double>(std::max(win_w, 1)));
   const double py = wy * (out_h / static_cast<double>(std::max(win_h, 1)));
-  const SDL_Rect r = view_rect(out_w, out_h);
-  // Positions outside the view are clamped to its edge: the game never sees a pointer
-  // beyond its 640 x 400 pixels.
-  input_.pointer_x = std::clamp(std::floor((px - r.x) * kViewWidth / r.w), 0.0, kViewWidth - 1.0);
-  input_.pointer_y = std::clamp(std::floor((py - r.y) * kViewHeight / r.h), 0.0, kViewHeight - 1.0);
+  // Positions in the letterbox are clamped to the view's edge: the game never sees a
+  // pointer beyond its 640 x 400 pixels.
+  window_to_view(place_view(out_w, out_h), px, py, input_.pointer_x, input_.pointer_y);
 }
 
 void Desktop::handle(const SDL_Event& e) {
@@ -284,7 +272,8 @@ void Desktop::present() {
   SDL_RenderClear(renderer_);
   int out_w = 1, out_h = 1;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const SDL_Rect r = view_rect(out_w, out_h);
+  const ViewPlacement p = place_view(out_w, out_h);
+  const SDL_Rect r{p.x, p.y, p.w, p.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &r);
   SDL_RenderPresent(renderer_);
 }

@@ -60,7 +60,7 @@ bool is_hex(const std::string& s) {
 }
 
 // One image as its source describes it, before rendering.
-struct Spec {
+struct ImageSource {
   fs::path file;
   std::string name;
   int frame_w = 0, frame_h = 0, frames = 0, scale = 1;
@@ -103,8 +103,8 @@ Palette read_palette(const fs::path& file) {
   return names;
 }
 
-Spec read_spec(const fs::path& file, const Palette& names) {
-  Spec s;
+ImageSource read_image_source(const fs::path& file, const Palette& names) {
+  ImageSource s;
   s.file = file;
   auto lines = read_lines(file);
   std::size_t i = 0;
@@ -170,7 +170,7 @@ Spec read_spec(const fs::path& file, const Palette& names) {
         if (s.frame_w == 0) fail(file, line_no(), "\"size\" must come before the first frame");
         if (s.frame_w % s.scale || s.frame_h % s.scale)
           fail(file, line_no(), "the size must be a multiple of the scale");
-        Spec::Frame f;
+        ImageSource::Frame f;
         f.line = line_no();
         auto at = text.find("frame") + 5;
         f.label = at < text.size() ? text.substr(at + 1) : "";
@@ -224,7 +224,7 @@ Spec read_spec(const fs::path& file, const Palette& names) {
   return s;
 }
 
-Picture blank_picture(const Spec& s) {
+Picture blank_picture(const ImageSource& s) {
   Picture p;
   p.name = s.name;
   p.frame_w = s.frame_w;
@@ -234,7 +234,7 @@ Picture blank_picture(const Spec& s) {
   return p;
 }
 
-Picture draw_frames(const Spec& s) {
+Picture draw_frames(const ImageSource& s) {
   Picture p = blank_picture(s);
   for (int f = 0; f < s.frames; ++f) {
     const auto& rows = s.frame_list[static_cast<std::size_t>(f)].rows;
@@ -246,7 +246,7 @@ Picture draw_frames(const Spec& s) {
 }
 
 // The shapes of base, moved by the shift and painted with one colour per row.
-Picture recolour(const Spec& s, const Picture& base) {
+Picture recolour(const ImageSource& s, const Picture& base) {
   if (base.frame_w != s.frame_w || base.frame_h != s.frame_h || base.frames != s.frames)
     fail(s.file, 1, "size and frames must equal those of \"" + base.name + "\"");
   Picture p = blank_picture(s);
@@ -341,21 +341,21 @@ std::vector<Picture> load_sources(const fs::path& dir) {
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
 
-  std::vector<Spec> specs;
+  std::vector<ImageSource> image_sources;
   std::set<std::string> seen;
   for (const auto& f : files) {
-    specs.push_back(read_spec(f, names));
-    if (!seen.insert(specs.back().name).second)
-      fail(f, 1, "image \"" + specs.back().name + "\" is made by two sources");
+    image_sources.push_back(read_image_source(f, names));
+    if (!seen.insert(image_sources.back().name).second)
+      fail(f, 1, "image \"" + image_sources.back().name + "\" is made by two sources");
   }
 
   // Shapes before effects, so that a derived image starts from the bare glyphs.
   std::map<std::string, Picture> bare;
-  for (const auto& s : specs)
+  for (const auto& s : image_sources)
     if (s.derive.empty()) bare[s.name] = draw_frames(s);
 
   std::vector<Picture> pictures;
-  for (const auto& s : specs) {
+  for (const auto& s : image_sources) {
     Picture p;
     if (s.derive.empty()) {
       p = bare.at(s.name);

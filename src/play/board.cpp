@@ -6,6 +6,8 @@
 #include "play/path_grid.h"
 #include "play/pieces.h"
 #include "play/puzzle_file.h"
+#include "play/undo.h"
+#include "records/records_file.h"
 
 namespace tv {
 
@@ -54,6 +56,7 @@ void remove_all(rt::World& world) {
 void set_puzzle(controller& c, int n) {
   init_puzzle(c);
   read_puzzle(c, n);
+  get_puzzle_save(c, n);
   if (c.mLimit == -1) return;
   c.mSolved = 0;
   rt::World& w = c.world();
@@ -78,6 +81,7 @@ void set_puzzle(controller& c, int n) {
       }
     }
   }
+  undo_init(c);
 }
 
 }  // namespace tv

@@ -4,6 +4,7 @@ namespace tv {
 
 void board_piece::on_create() {
   sprite = &world().sprite(image());
+  depth = layer();
   image_speed = 0;
   image_index = 0;
 }

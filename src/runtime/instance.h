@@ -82,6 +82,7 @@ class Instance {
   bool alive_ = true;
   bool active_ = true;
   std::uint64_t serial_ = 0;
+  std::array<bool, kTimers> timer_due_{};
   std::vector<Moment> sequence_;
   int sequence_frame_ = 0;
 };

@@ -152,11 +152,15 @@ std::vector<Instance*> World::snapshot() const {
 }
 
 void World::run_timers(Instance& i) {
+  // Every countdown was taken down by one before any handler ran, so a timer set by a
+  // handler this frame starts counting on the next frame, whoever set it.
   for (int n = 0; n < kTimers && i.alive_ && i.active_; ++n) {
-    if (i.timer[n] > 0 && --i.timer[n] == 0) {
+    if (i.timer_due_[n] && i.timer[n] == 0) {
+      i.timer_due_[n] = false;
       i.timer[n] = -1;
       call(i, [&i, n] { i.on_timer(n); });
     }
+    i.timer_due_[n] = false;
   }
   if (!i.alive_ || !i.active_ || i.sequence_.empty()) return;
   // Moments due by now act in order; a moment may start a new sequence.
@@ -224,7 +228,14 @@ void World::run_frame(const Input& input) {
   input_ = input;
   ++frame_;
 
-  for (Instance* i : snapshot()) {
+  const auto timed = snapshot();
+  for (Instance* i : timed) {
+    if (!counts(*i)) continue;
+    for (int n = 0; n < kTimers; ++n) {
+      i->timer_due_[n] = i->timer[n] > 0 && --i->timer[n] == 0;
+    }
+  }
+  for (Instance* i : timed) {
     if (ended_) return;
     if (counts(*i)) run_timers(*i);
   }

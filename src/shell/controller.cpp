@@ -4,8 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "index/index_grid.h"
+#include "index/swiper.h"
+#include "input/control_scheme.h"
+#include "input/input_mapping.h"
+#include "input/page_buttons.h"
 #include "play/board.h"
 #include "play/path_grid.h"
+#include "play/solved.h"
+#include "records/records_file.h"
+#include "records/settings_file.h"
+#include "shell/commands.h"
+#include "shell/screen_texts.h"
 
 namespace tv {
 
@@ -34,8 +44,11 @@ void controller::on_create() {
   gl = Globals{};
   gl.mDebug = 0;
   gl.mOS = 0;
-  // Platform detection and, on Windows, the game's pointer: wired with the control schemes.
-  if (gl.mOS == 1) world().platform().fullscreen = true;
+  set_OS(world(), gl);
+  if (gl.mOS == 1) {
+    show_mousecursor(world());
+    world().platform().fullscreen = true;
+  }
 
   mVersion = "3.3.0";
   gl.mGamepadMax = kGamepadSlotsUsed;
@@ -63,6 +76,7 @@ void controller::on_create() {
   mViewY = 0;
   mTick = 60;
 
+  fill_indexXY(*this);
   init_maze_vars(gl);
   gl.mSinusX = 0;
 
@@ -76,6 +90,8 @@ void controller::lock_buttons() {
 
 void controller::on_screen_start() {
   const std::string s = screen();
+  world().create<quit>(592, 16);
+  if (s == kScreenIntro) world().create<version>(0, 392);
   if (s == kScreenIntro) start_intro();
   else if (s == kScreenIndex) start_index();
   else if (s == kScreenPuzzle) start_puzzle();
@@ -86,6 +102,8 @@ void controller::start_intro() {
   gl.mController = -2;
   lock_buttons();
   gl.g_scrollertext = 1;
+  load_settings(*this);
+  // The intro track and the music button join here when the music lands.
   gl.g_showlogo = 1;
   timer[2] = 1;
   gl.mSinusX = 0;
@@ -94,27 +112,55 @@ void controller::start_intro() {
 
 void controller::start_index() {
   timer[2] = -1;
+  // The index track and the music button join here when the music lands.
+  do_check_mousecursor(world(), g());
+  load_game(*this);
+  swiper& pages = world().create<swiper>(320, 0);
   mViewY = normalise_view_y(mViewY);
-  world().view_y = mViewY;
+  pages.y = mViewY;
+  create_index(*this);
+  const int scheme = g().mController;
+  if (scheme >= 0 && scheme <= 4) set_flatcursor(*this, 1);
+  if (scheme == 5) {
+    world().create<up>(592, 160);
+    world().create<down>(592, 224);
+  }
+  // The view follows the swiper from its first step; until then it shows the same page.
+  world().view_y = pages.y;
 }
 
 void controller::start_puzzle() {
   timer[2] = -1;
+  // A puzzle track and the music button join here when the music lands.
+  if (g().mController == 5) show_mousecursor(world());
+  else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);
+  // The touch buttons, the tutorial and the clear-record button join here once they land.
   timer[0] = mTick;
+  // The virtual gamepad joins here once touch controls land.
 }
 
 void controller::on_step() {
+  // Pads found and lost count before anything asks them for buttons.
+  handle_gamepad_notices(*this);
+  if (screen() == kScreenPuzzle && mSolved == 1 && !world().exists<solved>()) {
+    world().create<solved>(0, 0);
+  }
   if (are_buttons_locked()) return;
   if (world().input().pressed(rt::Key::F7)) {
     world().platform().fullscreen = !world().platform().fullscreen;
   }
+  dispatch_input(*this);
 }
 
 void controller::on_timer(int n) {
   switch (n) {
+    case 0:
+      clock_tick(*this);
+      break;
     case 2:
-      // Only the intro builds the logo; elsewhere the timer stays off.
+      // Only the intro builds the logo (once the logo lands, when no vector object is
+      // out); elsewhere the timer stays off.
       if (screen() == kScreenIntro) timer[2] = 750;
       break;
     case 6:
@@ -125,11 +171,11 @@ void controller::on_timer(int n) {
   }
 }
 
-void controller::on_draw(rt::Canvas& /*canvas*/) {}
+void controller::on_draw(rt::Canvas& canvas) { draw_screen_texts(*this, canvas); }
 
-void controller::on_pointer_pressed() {}
+void controller::on_pointer_pressed() { pointer_pressed(*this); }
 
-void controller::on_pointer_released() {}
+void controller::on_pointer_released() { pointer_released(*this); }
 
 void controller::dump_fields(nlohmann::json& f) const {
   auto from_one = [](const auto& array, std::size_t count) {

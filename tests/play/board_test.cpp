@@ -68,3 +68,38 @@ TEST(Board, AFileWithLfEndingsBuildsTheSameBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A figure that walks onto floor laid out after it must still be drawn over that floor.
+TEST(Board, TheFigureAndBoxesAreDrawnOverTheFloorWhereverTheyGo) {
+  test::GameRun run;
+  run.c().mCurrentPuzzle = 2;
+  run.world().goto_screen(tv::kScreenPuzzle);
+  run.frames(1);
+  auto& w = run.world();
+  auto* p = w.first<tv::player>();
+  ASSERT_NE(p, nullptr);
+  for (auto* b : w.each<tv::box>()) EXPECT_GT(w.first<tv::background>()->depth, b->depth);
+  for (auto* b : w.each<tv::box>()) EXPECT_GT(b->depth, p->depth);
+  // Move the figure onto the last floor cell laid out, then look at its pixels.
+  p->x = 223 + 6 * 48;
+  p->y = 56 + 3 * 48;
+  run.frames(1);
+  const auto& frame = w.canvas().pixels();
+  const auto& sprite = w.sprite("player").sheet;
+  int same = 0, opaque = 0;
+  for (int yy = 0; yy < 48; ++yy) {
+    for (int xx = 0; xx < 48; ++xx) {
+      const auto* s = sprite.at(xx, yy);
+      if (s[3] != 255) continue;
+      ++opaque;
+      const auto* d = frame.at(static_cast<int>(p->x) + xx, static_cast<int>(p->y) + yy);
+      same += d[0] == s[0] && d[1] == s[1] && d[2] == s[2];
+    }
+  }
+  ASSERT_GT(opaque, 100);
+  EXPECT_EQ(same, opaque);
+}
+
+}  // namespace

@@ -78,6 +78,29 @@ TEST(World, TimersFireOnceAndCanBeRearmedByTheirHandler) {
   EXPECT_EQ(a.timer[0], -1);
 }
 
+// Timer 0's handler arms timer 1; a step arms timer 2; both wait the same three frames.
+class Chain : public rt::Instance {
+ public:
+  const char* kind() const override { return "chain"; }
+  void on_timer(int n) override {
+    fired.push_back({n, world().frame()});
+    if (n == 0) timer[1] = 3;
+  }
+  void on_step() override {
+    if (world().frame() == 1) timer[2] = 3;
+  }
+  std::vector<std::pair<int, std::uint64_t>> fired;
+};
+
+TEST(World, ATimerArmedByAnotherTimersHandlerStartsCountingNextFrame) {
+  Fixture f;
+  auto& c = f.world.create<Chain>(0, 0);
+  c.timer[0] = 1;
+  for (int i = 0; i < 6; ++i) f.world.run_frame({});
+  using Fired = std::vector<std::pair<int, std::uint64_t>>;
+  EXPECT_EQ(c.fired, (Fired{{0, 1}, {1, 4}, {2, 4}}));
+}
+
 class Remover : public rt::Instance {
  public:
   explicit Remover(rt::Instance*& victim) : victim_(victim) {}

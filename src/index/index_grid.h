@@ -1,0 +1,48 @@
+#pragma once
+// Where the 170 entries of the index stand, the pick targets under them, the keyboard and
+// pad highlight, and the neighbour rules by which the highlight moves.
+#include <nlohmann/json.hpp>
+
+#include "runtime/instance.h"
+#include "shell/controller.h"
+
+namespace tv {
+
+constexpr int kDirRight = 0;
+constexpr int kDirUp = 90;
+constexpr int kDirLeft = 180;
+constexpr int kDirDown = 270;
+
+// A puzzle's entry on the index, under which a pointer picks it.
+class cursor : public rt::Instance {
+ public:
+  const char* kind() const override { return "cursor"; }
+  void on_create() override;
+  void dump_fields(nlohmann::json& f) const override { f["mID"] = mID; }
+
+  int mID = 0;
+};
+
+// The keyboard and pad highlight over the entry of mCurrentPuzzle.
+class flatcursor : public rt::Instance {
+ public:
+  const char* kind() const override { return "flatcursor"; }
+  void on_create() override;
+};
+
+void fill_indexXY(controller& c);
+// Builds the 170 pick targets anew.
+void create_index(controller& c);
+// Puts the highlight on mCurrentPuzzle; with bring_into_view 1 the swiper jumps to its
+// page when the entry is not on the page shown.
+void set_flatcursor(controller& c, int bring_into_view);
+// The puzzle under the highlight, or -1.
+int get_puzzle_number_from_flatcursor(controller& c);
+// The page (1..9) of a puzzle, or -1.
+int get_page(int n);
+// The neighbouring entry in a direction (0, 90, 180, 270), or -1.
+int next_puzzle_nr(int n, int direction);
+// The entry one page up (90) or down (270), or -1.
+int next_puzzlepage_nr(int n, int direction);
+
+}  // namespace tv

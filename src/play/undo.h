@@ -1,0 +1,21 @@
+#pragma once
+// The undo history: one text entry per position reached, in the hub's mUndo_item from
+// entry 1, mUndo_N naming the entry of the board as it stands. An entry reads
+// "005|271104|319152|223056": the move count's last three digits, then per box in
+// creation order its cell corner as x and y of three digits and a bar, then the player.
+#include <string>
+
+#include "shell/controller.h"
+
+namespace tv {
+
+// The entry for the board as it stands now.
+std::string undo_getline(const controller& c);
+// Starts the history with the position just laid out.
+void undo_init(controller& c);
+// Records the position after a move (after the move count has grown).
+void undo_add(controller& c);
+// Takes the last move back: boxes, player and move count; the clock keeps running.
+void undo_undo_move(controller& c);
+
+}  // namespace tv

@@ -1,0 +1,107 @@
+#include "records/records_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/debug.h"
+#include "shell/text_format.h"
+
+namespace tv {
+namespace {
+
+bool three_digits_at(const std::string& s, std::size_t from) {
+  for (std::size_t k = from; k < from + 3; ++k) {
+    if (s[k] < '0' || s[k] > '9') return false;
+  }
+  return true;
+}
+
+int number_at(const std::string& s, std::size_t from) {
+  return (s[from] - '0') * 100 + (s[from + 1] - '0') * 10 + (s[from + 2] - '0');
+}
+
+bool valid_puzzle(int n) { return n >= 1 && n <= kPuzzles; }
+
+}  // namespace
+
+std::string record_or_none(const std::string& record) {
+  if (record.size() < 9 || !three_digits_at(record, 0) || !three_digits_at(record, 4)) return kNoRecord;
+  return record;
+}
+
+int record_moves(const std::string& record) { return number_at(record_or_none(record), 0); }
+int record_time(const std::string& record) { return number_at(record_or_none(record), 4); }
+
+void load_game(controller& c) {
+  rt::Storage& storage = c.world().storage();
+  if (!storage.exists(c.mPuzzleListFile)) {
+    for (int i = 1; i <= kPuzzles; ++i) c.mPuzzleList[static_cast<std::size_t>(i)] = kNoRecord;
+    save_game(c);
+    return;
+  }
+  const auto lines = storage.read_lines(c.mPuzzleListFile);
+  if (!lines) {
+    // Never overwrite a file that could not be read: it may hold every record there is.
+    debug_message(c.world(), c.g(), "records file unreadable, table kept");
+    return;
+  }
+  for (int i = 1; i <= kPuzzles; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    c.mPuzzleList[k] = k <= lines->size() ? record_or_none((*lines)[k - 1]) : kNoRecord;
+  }
+}
+
+void save_game(controller& c) {
+  std::vector<std::string> lines(c.mPuzzleList.begin() + 1, c.mPuzzleList.begin() + 1 + kPuzzles);
+  if (!c.world().storage().write_lines(c.mPuzzleListFile, lines)) {
+    debug_message(c.world(), c.g(), "records file not written, records kept in memory");
+  }
+}
+
+void get_puzzle_save(controller& c, int n) {
+  if (!valid_puzzle(n)) {
+    c.mSave_Moves = 999;
+    c.mSave_Time = 999;
+    return;
+  }
+  // The file is the reference; should it have vanished or been cut short, the table the
+  // index loaded still holds the record.
+  std::string record = c.mPuzzleList[static_cast<std::size_t>(n)];
+  if (const auto lines = c.world().storage().read_lines(c.mPuzzleListFile);
+      lines && lines->size() >= static_cast<std::size_t>(n)) {
+    record = (*lines)[static_cast<std::size_t>(n) - 1];
+  }
+  c.mSave_Moves = record_moves(record);
+  c.mSave_Time = record_time(record);
+}
+
+void write_puzzle_save(controller& c, int n) {
+  if (!valid_puzzle(n)) return;
+  get_puzzle_save(c, n);
+  const long long m = std::min<long long>(c.mSave_Moves, c.mCurrentMoves);
+  const long long t = std::min<long long>(c.mSave_Time, c.mTime);
+  const char* flag = m <= c.mLimit ? "1" : "0";
+  c.mPuzzleList[static_cast<std::size_t>(n)] = pad_zero5(m, 3) + "|" + pad_zero5(t, 3) + "|" + flag;
+  save_game(c);
+}
+
+void clearwrite_puzzle_save(controller& c, int n) {
+  if (!valid_puzzle(n)) return;
+  c.mPuzzleList[static_cast<std::size_t>(n)] = kNoRecord;
+  save_game(c);
+}
+
+int is_solved(const std::string& record) {
+  const std::string r = record_or_none(record);
+  if (number_at(r, 0) < 999) return r[8] == '1' ? 2 : 1;
+  return 0;
+}
+
+std::string get_index_line(const std::string& record, int n) {
+  const std::string r = record_or_none(record);
+  const int moves = number_at(r, 0);
+  if (moves < 999) return pad_zero5(moves, 3) + " " + get_time(number_at(r, 4));
+  return n == 1 ? "-TUTORIAL-" : "-EMPTY-";
+}
+
+}  // namespace tv

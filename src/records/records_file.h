@@ -1,0 +1,33 @@
+#pragma once
+// The records of the 170 puzzles: the hub's table mPuzzleList and the records file, one
+// nine-character record a line ("050|120|0": best moves, best seconds, optimal flag).
+#include <string>
+
+#include "shell/controller.h"
+
+namespace tv {
+
+// The record as every reader takes it: a text that is not of the nine-character form
+// (too short, moves or seconds not three digits) counts as no record.
+std::string record_or_none(const std::string& record);
+// Best moves and best seconds of a record, 999 when there is none.
+int record_moves(const std::string& record);
+int record_time(const std::string& record);
+
+// Fills the table from the records file, creating the file when it is missing.
+void load_game(controller& c);
+// Rewrites the records file from the table (atomically; the old file stays whole when the
+// write fails, and the table keeps its values).
+void save_game(controller& c);
+// Sets mSave_Moves and mSave_Time from puzzle n's stored record.
+void get_puzzle_save(controller& c, int n);
+// Keeps the better moves and the better time of the attempt just solved, then saves.
+void write_puzzle_save(controller& c, int n);
+// Clears puzzle n's record and saves.
+void clearwrite_puzzle_save(controller& c, int n);
+// 0 unsolved, 1 solved, 2 solved within the puzzle's minimum.
+int is_solved(const std::string& record);
+// The index text after the puzzle number: "034 01:05", "-TUTORIAL-" or "-EMPTY-".
+std::string get_index_line(const std::string& record, int n);
+
+}  // namespace tv

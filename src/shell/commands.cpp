@@ -1,0 +1,241 @@
+#include "shell/commands.h"
+
+#include "index/index_grid.h"
+#include "index/swiper.h"
+#include "input/control_scheme.h"
+#include "input/input_mapping.h"
+#include "input/page_buttons.h"
+#include "play/board.h"
+#include "play/pieces.h"
+#include "play/solved.h"
+#include "play/tap_to_move.h"
+#include "play/undo.h"
+#include "records/records_file.h"
+#include "records/settings_file.h"
+#include "shell/debug.h"
+#include "shell/screen_texts.h"
+
+namespace tv {
+namespace {
+
+bool on_puzzle_without_banner(controller& c) {
+  return c.screen() == kScreenPuzzle && !c.world().exists<solved>();
+}
+
+bool raw_pressed(const controller& c, rt::Key k) { return c.world().input().pressed(k); }
+
+template <class Kind>
+Kind* under_pointer(rt::World& w) {
+  return w.at<Kind>(w.mouse_x(), w.mouse_y());
+}
+
+void dispatch_intro(controller& c) {
+  rt::World& w = c.world();
+  Globals& g = c.g();
+  bool confirm = false;
+  if (joystick_press(w, g, 2) || joystick_press(w, g, 4)) {
+    set_controller(w, g, kSchemeFromPad);
+    confirm = true;
+  } else if (raw_pressed(c, rt::Key::Space) || raw_pressed(c, rt::Key::Return)) {
+    if (g.mController == -2 && !raw_pressed(c, rt::Key::Return)) {
+      // The first Space only tells that a keyboard is there; the next one confirms.
+      g.mController = -1;
+      debug_message(w, g, "keyboard seen");
+    } else {
+      set_controller(w, g, kSchemeKeyboard);
+      confirm = true;
+    }
+  }
+  if (confirm) {
+    // With the vector object on screen the confirm takes it over or resets the intro;
+    // that object is not part of the game yet, so the confirm always opens the index.
+    w.goto_screen(kScreenIndex);
+    return;
+  }
+  if (joystick_press(w, g, 3) || raw_pressed(c, rt::Key::Backspace) || raw_pressed(c, rt::Key::Escape)) {
+    // With a vector object on screen this resets the intro instead (once the object exists).
+    cmd_back(c);
+    return;
+  }
+  if (joystick_press(w, g, 6) || raw_pressed(c, rt::Key::F6)) cmd_music(c);
+}
+
+void dispatch_index(controller& c) {
+  rt::World& w = c.world();
+  Globals& g = c.g();
+  const swiper* s = w.first<swiper>();
+  if (!s || s->mState != swiper::kAtRest) return;
+  if (g.mController >= 1 && g.mController <= 4 && joystick_press(w, g, 3)) {
+    cmd_back(c);
+    return;
+  }
+  if (key_press(w, g, "vk_backspace") || key_press(w, g, "vk_escape")) {
+    cmd_back(c);
+    return;
+  }
+  const bool pad = joystick_press(w, g, 2);
+  if (pad || key_press(w, g, "vk_space")) {
+    set_controller(w, g, pad ? kSchemeFromPad : kSchemeKeyboard);
+    if (g.mController >= 0 && g.mController <= 4) set_flatcursor(c, 1);
+    const int n = get_puzzle_number_from_flatcursor(c);
+    if (n >= 1 && n <= kPuzzles) {
+      c.mCurrentPuzzle = n;
+      w.goto_screen(kScreenPuzzle);
+    }
+    return;
+  }
+  if (joystick_press(w, g, 6) || key_press(w, g, "vk_f6")) cmd_music(c);
+}
+
+void dispatch_puzzle(controller& c) {
+  rt::World& w = c.world();
+  Globals& g = c.g();
+  if (solved* banner = w.first<solved>()) {
+    if (joystick_press(w, g, 2) || key_press(w, g, "vk_space")) w.remove(*banner);
+    return;
+  }
+  if (joystick_press(w, g, 1) || key_press(w, g, "vk_f1")) cmd_undo(c);
+  else if (joystick_press(w, g, 4) || key_press(w, g, "vk_f2")) cmd_restart(c);
+  else if (joystick_press(w, g, 3) || key_press(w, g, "vk_f3")) cmd_to_index(c);
+  else if (key_press(w, g, "vk_f4")) cmd_toggle_pad(c);
+  else if (joystick_press(w, g, 5) || key_press(w, g, "vk_f5")) cmd_clear_record(c);
+  else if (key_press(w, g, "vk_backspace") || key_press(w, g, "vk_escape")) cmd_back(c);
+  else if (joystick_press(w, g, 6) || key_press(w, g, "vk_f6")) cmd_music(c);
+}
+
+}  // namespace
+
+void cmd_demo_object(controller& c) {
+  c.g().c_demomode = 1;
+  // The vector object in demo mode is created at (320, 200) here once it is part of the game.
+}
+
+void cmd_take_over_object(controller& c) {
+  if (c.screen() != kScreenIntro) return;
+  do_check_mousecursor(c.world(), c.g());
+  c.g().c_demomode = 0;
+  // The demo object is replaced here by one under the user's control once it exists.
+}
+
+void cmd_reset_intro(controller& c) {
+  Globals& g = c.g();
+  g.g_scrollertext = 1;
+  g.c_demomode = 1;
+  // Scroller, its letters, the vector object and the demo pad are removed here once they exist.
+  g.g_showlogo = 1;
+  c.timer[2] = 1;
+  g.mSinusX = 0;
+  c.timer[1] = 300;
+}
+
+void cmd_back(controller& c) {
+  rt::World& w = c.world();
+  const std::string s = c.screen();
+  if (s == kScreenIntro) w.end_game();
+  else if (s == kScreenIndex) w.restart_game();
+  else if (on_puzzle_without_banner(c)) w.goto_screen(kScreenIndex);
+}
+
+void cmd_undo(controller& c) {
+  if (!on_puzzle_without_banner(c)) return;
+  // The tutorial hears of the undo here once it lands.
+  undo_undo_move(c);
+}
+
+void cmd_restart(controller& c) {
+  if (!on_puzzle_without_banner(c)) return;
+  // The tutorial hears of the restart here once it lands.
+  set_puzzle(c, c.mCurrentPuzzle);
+}
+
+void cmd_to_index(controller& c) {
+  if (on_puzzle_without_banner(c)) c.world().goto_screen(kScreenIndex);
+}
+
+void cmd_toggle_pad(controller& c) {
+  if (!on_puzzle_without_banner(c) || c.g().mController != 5) return;
+  const int next = settings_digit(c.mSettings, 4) == 1 ? 2 : 1;
+  c.mSettings = c.mSettings.substr(0, 3) + std::to_string(next);
+  save_settings(c);
+  // The virtual gamepad and the clear-record button follow the setting here once they
+  // exist, and the tutorial hears of the toggle.
+}
+
+void cmd_clear_record(controller& c) {
+  if (!on_puzzle_without_banner(c)) return;
+  c.mSave_Moves = 999;
+  c.mSave_Time = 999;
+  // The clear-record button goes and the tutorial hears of it here once both exist.
+  clearwrite_puzzle_save(c, c.mCurrentPuzzle);
+  // The tutorial overlay is brought up here when it is due, once it exists.
+}
+
+void cmd_music(controller& /*c*/) {
+  // The current screen's music is switched on or off here once the music is part of the game.
+}
+
+void dispatch_input(controller& c) {
+  const std::string s = c.screen();
+  if (s == kScreenIntro) dispatch_intro(c);
+  else if (s == kScreenIndex) dispatch_index(c);
+  else if (s == kScreenPuzzle) dispatch_puzzle(c);
+}
+
+void pointer_pressed(controller& c) {
+  rt::World& w = c.world();
+  if (under_pointer<quit>(w)) {
+    w.end_game();
+    return;
+  }
+  // A press on the music button runs cmd_music and nothing else, once that button exists.
+  const std::string s = c.screen();
+  if (s == kScreenIntro) {
+    set_controller(w, c.g(), kSchemePointer);
+    // With the vector object on screen the press takes it over or resets the intro, once
+    // that object exists; without it the press opens the index.
+    w.goto_screen(kScreenIndex);
+    return;
+  }
+  if (s != kScreenPuzzle) return;
+  if (w.exists<solved>()) {
+    w.goto_screen(kScreenIndex);
+    return;
+  }
+  // The command bar (undo, restart, index, gamepad), the clear-record button and the left
+  // and right arrow pieces are tested here, in that order, once they exist.
+  player* p = w.first<player>();
+  if (under_pointer<up>(w) && p) p->move_up();
+  if (under_pointer<down>(w) && p) p->move_down();
+  if (under_pointer<box>(w) || under_pointer<dot>(w) || under_pointer<background>(w)) {
+    tap_on_board(c, w.mouse_x(), w.mouse_y());
+  }
+}
+
+void pointer_released(controller& c) {
+  rt::World& w = c.world();
+  if (under_pointer<quit>(w)) {
+    w.end_game();
+    return;
+  }
+  if (c.screen() != kScreenIndex) return;
+  const swiper* s = w.first<swiper>();
+  if (!s || s->mState != swiper::kAtRest) return;
+  // The page buttons stand over the right column's entries: a tap on one that turns no
+  // page (up on the first, down on the last) must not open the entry beneath it.
+  if (under_pointer<up>(w) || under_pointer<down>(w)) return;
+  if (cursor* entry = under_pointer<cursor>(w)) {
+    c.mCurrentPuzzle = entry->mID;
+    w.goto_screen(kScreenPuzzle);
+  }
+}
+
+void handle_gamepad_notices(controller& c) {
+  Globals& g = c.g();
+  for (const rt::Notice& n : c.world().input().notices) {
+    if (n.pad_index < 0 || n.pad_index >= kGamepadSlotsUsed) continue;
+    if (n.event_type == "gamepad discovered") g.mGamepad[n.pad_index] = 1;
+    else if (n.event_type == "gamepad lost") g.mGamepad[n.pad_index] = 0;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,104 @@
+// Solve detection, the banner and its record, and the puzzle clock.
+#include <gtest/gtest.h>
+
+#include "play/pieces.h"
+#include "play/solved.h"
+#include "support/game_run.h"
+
+namespace {
+
+void open_puzzle(test::GameRun& run, int n, int scheme) {
+  run.frames(31);
+  run.g().mController = scheme;
+  run.c().mCurrentPuzzle = n;
+  run.world().goto_screen("puzzle");
+  run.frames(1);
+  ASSERT_EQ(run.world().screen(), "puzzle");
+}
+
+std::string record_line(test::GameRun& run, int n) {
+  auto lines = run.storage().read_lines("torvelo.sav");
+  return lines && lines->size() >= static_cast<std::size_t>(n) ? (*lines)[static_cast<std::size_t>(n) - 1] : "";
+}
+
+TEST(Solved, CheckSolvedWantsEveryBoxOnATarget) {
+  test::GameRun run;
+  open_puzzle(run, 3, 0);
+  EXPECT_EQ(tv::check_solved(run.world()), 1);
+  open_puzzle(run, 2, 0);
+  EXPECT_EQ(tv::check_solved(run.world()), 0);
+  // One box on its target is not enough.
+  auto boxes = run.world().each<tv::box>();
+  boxes[0]->y += 48;
+  EXPECT_EQ(tv::check_solved(run.world()), 0);
+  boxes[1]->y += 48;
+  EXPECT_EQ(tv::check_solved(run.world()), 1);
+}
+
+TEST(Solved, BannerText) {
+  EXPECT_EQ(tv::solved_text(27, 65), "SOLVED IN 27 MOVES IN 01:05");
+  EXPECT_EQ(tv::solved_text(1234, 999), "SOLVED IN 1234 MOVES IN XX:XX");
+}
+
+TEST(Solved, ASolveRaisesTheBannerWhichWritesTheRecordOnce) {
+  test::GameRun run;
+  run.frames(31);
+  run.world().goto_screen("index");  // creates the records file
+  run.frames(1);
+  open_puzzle(run, 1, 0);
+  auto& c = run.c();
+  c.mCurrentMoves = 26;
+  c.mTime = 65;
+  c.timer[0] = 1000;  // hold the clock for the test
+  run.tap(rt::Key::Right);  // the solving push, in the player's step
+  EXPECT_EQ(c.mSolved, 1);
+  EXPECT_FALSE(run.world().exists<tv::solved>());
+  run.frames(1);  // the controller's next step puts the banner up
+  const auto* banner = run.world().first<tv::solved>();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_DOUBLE_EQ(banner->x, 0);
+  EXPECT_DOUBLE_EQ(banner->y + banner->sprite->frame_height, 400);
+  EXPECT_EQ(c.mPuzzleList[1], "027|065|0");
+  EXPECT_EQ(record_line(run, 1), "027|065|0");
+  EXPECT_EQ(record_line(run, 2), "999|999|0");
+  // The stored best the screen started with stays until the next puzzle start.
+  EXPECT_EQ(c.mSave_Moves, 999);
+  run.frames(5);
+  EXPECT_EQ(run.world().count<tv::solved>(), 1);
+
+  run.world().remove(*run.world().first<tv::solved>());
+  run.frames(1);
+  EXPECT_EQ(c.mSolved, 0);
+  EXPECT_EQ(run.world().screen(), "index");
+}
+
+TEST(Solved, TheClockTicksEverySecondAndStopsAt999OrAtTheBanner) {
+  test::GameRun run;
+  open_puzzle(run, 2, 0);
+  auto& c = run.c();
+  EXPECT_EQ(c.mTime, 0);
+  run.frames(60);
+  EXPECT_EQ(c.mTime, 1);
+  run.frames(120);
+  EXPECT_EQ(c.mTime, 3);
+
+  c.mTime = 998;
+  run.frames(60);
+  EXPECT_EQ(c.mTime, 999);
+  run.frames(120);  // the next tick finds 999 and does not set the timer again
+  EXPECT_EQ(c.mTime, 999);
+  EXPECT_EQ(c.timer[0], -1);
+
+  open_puzzle(run, 1, 0);
+  EXPECT_EQ(c.mTime, 0);
+  run.frames(60);
+  EXPECT_EQ(c.mTime, 1);
+  run.tap(rt::Key::Right);
+  run.frames(1);
+  ASSERT_TRUE(run.world().exists<tv::solved>());
+  run.frames(200);
+  EXPECT_EQ(c.mTime, 1);
+  EXPECT_EQ(c.timer[0], -1);
+}
+
+}  // namespace

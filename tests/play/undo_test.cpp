@@ -1,0 +1,120 @@
+// The undo history: its entries, taking moves back, and replacing entries after an undo.
+#include <gtest/gtest.h>
+
+#include "play/board.h"
+#include "play/pieces.h"
+#include "play/tap_to_move.h"
+#include "play/undo.h"
+#include "support/game_run.h"
+
+namespace {
+
+constexpr double kX = 223, kY = 56, kC = 48;
+
+void open_puzzle(test::GameRun& run, int n, int scheme) {
+  run.frames(31);
+  run.g().mController = scheme;
+  run.c().mCurrentPuzzle = n;
+  run.world().goto_screen("puzzle");
+  run.frames(1);
+  ASSERT_EQ(run.world().screen(), "puzzle");
+}
+
+tv::player& figure(test::GameRun& run) { return *run.world().first<tv::player>(); }
+
+TEST(Undo, EntriesHoldMovesBoxesInListOrderAndThePlayer) {
+  test::GameRun run;
+  open_puzzle(run, 2, 0);
+  auto& c = run.c();
+  EXPECT_EQ(c.mUndo_N, 1);
+  EXPECT_EQ(c.mUndo_item[1], "000|367152|463152|271152");
+  c.mCurrentMoves = 1234;
+  EXPECT_EQ(tv::undo_getline(c), "234|367152|463152|271152");
+}
+
+TEST(Undo, TakesMovesBackToTheStartAndNoFurther) {
+  test::GameRun run;
+  open_puzzle(run, 2, 0);
+  auto& c = run.c();
+  auto& p = figure(run);
+  auto* first_box = run.world().each<tv::box>()[0];
+  p.move_right();
+  p.move_right();  // a push
+  p.move_down();
+  EXPECT_EQ(c.mCurrentMoves, 3);
+  c.mTime = 42;
+  tv::undo_undo_move(c);
+  EXPECT_EQ(c.mCurrentMoves, 2);
+  EXPECT_DOUBLE_EQ(p.y, kY + 2 * kC);
+  tv::undo_undo_move(c);  // the push: the box comes back too
+  EXPECT_EQ(c.mCurrentMoves, 1);
+  EXPECT_DOUBLE_EQ(p.x, kX + 2 * kC);
+  EXPECT_DOUBLE_EQ(first_box->x, kX + 3 * kC);
+  tv::undo_undo_move(c);
+  tv::undo_undo_move(c);  // already at the start
+  tv::undo_undo_move(c);
+  EXPECT_EQ(c.mUndo_N, 1);
+  EXPECT_EQ(c.mCurrentMoves, 0);
+  EXPECT_DOUBLE_EQ(p.x, kX + kC);
+  EXPECT_EQ(tv::undo_getline(c), c.mUndo_item[1]);
+  EXPECT_EQ(c.mTime, 42);  // the clock is not set back
+}
+
+TEST(Undo, ANewMoveAfterAnUndoReplacesTheEntryUndone) {
+  test::GameRun run;
+  open_puzzle(run, 2, 0);
+  auto& c = run.c();
+  auto& p = figure(run);
+  p.move_right();
+  const std::string after_first = c.mUndo_item[2];
+  p.move_right();
+  tv::undo_undo_move(c);
+  p.move_down();
+  ASSERT_EQ(c.mUndo_N, 3);
+  EXPECT_EQ(c.mUndo_item[3], "002|367152|463152|319200");
+  tv::undo_undo_move(c);
+  EXPECT_EQ(tv::undo_getline(c), after_first);
+}
+
+TEST(Undo, AnEntryAtOverAThousandMovesRestoresItsLastThreeDigits) {
+  test::GameRun run;
+  open_puzzle(run, 2, 0);
+  auto& c = run.c();
+  c.mCurrentMoves = 1233;
+  figure(run).move_right();
+  figure(run).move_down();
+  tv::undo_undo_move(c);
+  EXPECT_EQ(c.mCurrentMoves, 234);
+}
+
+TEST(Undo, ATappedPathIsOneEntry) {
+  test::GameRun run;
+  open_puzzle(run, 2, 5);
+  auto& c = run.c();
+  // From the start to the lower right cell: six steps.
+  tv::tap_on_board(c, kX + 6 * kC + 10, kY + 3 * kC + 10);
+  EXPECT_EQ(c.mCurrentMoves, 6);
+  EXPECT_EQ(c.mUndo_N, 2);
+  tv::undo_undo_move(c);
+  EXPECT_EQ(c.mCurrentMoves, 0);
+  EXPECT_DOUBLE_EQ(figure(run).x, kX + kC);
+}
+
+TEST(Undo, WithoutABoardTheOldHistoryIsLeftAlone) {
+  test::GameRun run;
+  open_puzzle(run, 2, 0);
+  auto& c = run.c();
+  figure(run).move_right();
+  // Another screen ends the board; a puzzle that is not in the file builds none.
+  run.world().goto_screen("index");
+  run.frames(1);
+  c.mCurrentPuzzle = 99;
+  run.world().goto_screen("puzzle");
+  run.frames(1);
+  ASSERT_EQ(run.world().count<tv::player>(), 0);
+  tv::undo_undo_move(c);
+  EXPECT_EQ(c.mUndo_N, 2);
+  EXPECT_EQ(c.mCurrentMoves, 0);
+}
+
+}  // namespace

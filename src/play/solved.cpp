@@ -34,6 +34,8 @@ void solved::on_create() {
   sprite = &world().sprite("solved");
   x = 0;
   y = kPageHeight - sprite->frame_height;
+  // The banner covers the button help along the bottom: it is the one thing to read now.
+  depth = -20000;
   visible = true;
 }
 

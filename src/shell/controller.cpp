@@ -15,6 +15,7 @@
 #include "records/records_file.h"
 #include "records/settings_file.h"
 #include "shell/commands.h"
+#include "shell/debug.h"
 #include "shell/screen_texts.h"
 
 namespace tv {
@@ -56,6 +57,11 @@ void controller::on_create() {
   gl.mGamepadDescr = "";
   gl.mController = -2;
   gl.mGamepad.fill(0);
+  // Pads announce themselves only when they appear; after a restart the ones still
+  // plugged in would otherwise be deaf until replugged. Count them as announced anew.
+  for (int slot = 0; slot < kGamepadSlotsUsed; ++slot) {
+    if (world().input().pads[slot].connected) gl.mGamepad[slot] = 1;
+  }
   gl.g_scrollertext = 1;
   gl.c_demomode = 1;
   gl.mLockButtons = 0;
@@ -84,6 +90,7 @@ void controller::on_create() {
 }
 
 void controller::lock_buttons() {
+  debug_message(world(), g(), "lock buttons");
   g().mLockButtons = 1;
   timer[6] = kInputLockFrames;
 }
@@ -163,7 +170,11 @@ void controller::on_timer(int n) {
       // out); elsewhere the timer stays off.
       if (screen() == kScreenIntro) timer[2] = 750;
       break;
+    case 1:
+      // The sine scroller starts here once it lands.
+      break;
     case 6:
+      debug_message(world(), g(), "unlock buttons");
       g().mLockButtons = 0;
       break;
     default:

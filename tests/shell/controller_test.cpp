@@ -74,3 +74,24 @@ TEST(Controller, RestartBringsBackTheGameAsAtLaunch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back input on the index restarts the game; a pad that stays plugged in must still
+// answer on the new intro, though no new notice comes for it.
+TEST(Controller, APadStillPluggedInAnswersAfterARestart) {
+  test::GameRun run;
+  auto& pad = run.input().pads[0];
+  pad.connected = true;
+  pad.description = "Xbox 360 Controller";
+  run.input().notices.push_back({"gamepad discovered", 0});
+  run.frames(1);
+  ASSERT_EQ(run.g().mGamepad[0], 1);
+  run.world().restart_game();
+  run.frames(1);
+  EXPECT_EQ(run.world().restarts(), 1);
+  EXPECT_EQ(run.g().mGamepad[0], 1);
+  EXPECT_EQ(run.g().mGamepad[1], 0);
+}
+
+}  // namespace

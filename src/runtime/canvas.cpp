@@ -502,6 +502,12 @@ void Canvas::text(const Font& font, double x, double y, std::string_view text, d
                   double yscale, Rgb colour, double alpha) {
   if (font.glyphs == nullptr) return;
   const double advance = font.glyph_width() * xscale;
+  // Whole lines outside the frame cost nothing: the index writes all 170 entries every
+  // frame, and only a page of them is in view.
+  const double height = font.glyph_height() * yscale;
+  const double top = std::min(y, y + height) - offset_y_;
+  const double bottom = std::max(y, y + height) - offset_y_;
+  if (bottom <= 0 || top >= buffer_.height) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int g = font.glyph_index(text[i]);
     if (g < 0) continue;

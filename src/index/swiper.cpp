@@ -83,9 +83,12 @@ void swiper::take_input() {
     }
     mDestY = dest;
   };
-  if (d == -1 || joystick_press(w, g, 7) || key_press(w, g, "vk_pageup")) {
+  // A highlight move over a page edge takes the view along with it; the page inputs count
+  // only while the highlight stayed on its page, or a page key pressed in the same frame
+  // would send the view the other way and leave the highlight out of sight.
+  if (d == -1 || (d == 0 && (joystick_press(w, g, 7) || key_press(w, g, "vk_pageup")))) {
     page_move(kDirUp, y > 0, y - kPageHeight);
-  } else if (d == 1 || joystick_press(w, g, 8) || key_press(w, g, "vk_pagedown")) {
+  } else if (d == 1 || (d == 0 && (joystick_press(w, g, 8) || key_press(w, g, "vk_pagedown")))) {
     page_move(kDirDown, y < kLastPageTop, y + kPageHeight);
   }
 

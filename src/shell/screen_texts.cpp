@@ -9,8 +9,12 @@ namespace {
 
 constexpr double kGlyph = 16;
 
-// The fourth digit of the settings: 2 while the virtual gamepad is on.
-int pad_setting(const controller& c) { return settings_digit(c.mSettings, 4); }
+// The fourth digit of the settings: 2 while the virtual gamepad is on. The pad exists only
+// under mouse/touch, so every other scheme gets the side panel whatever the file says (the
+// one-line layout would run into the button help there).
+int pad_setting(const controller& c) {
+  return c.g().mController == 5 ? settings_digit(c.mSettings, 4) : 1;
+}
 
 }  // namespace
 

@@ -63,6 +63,26 @@ TEST(Swiper, HighlightMovesCrossPagesOnlyAtAPageEdge) {
   EXPECT_EQ(c.mCurrentPuzzle, 25);
 }
 
+TEST(Swiper, AHighlightMoveOverAPageEdgeTakesTheViewEvenWithAPageKeyInTheSameFrame) {
+  struct Case { int from; rt::Key arrow, page; int to; double view; };
+  const Case cases[] = {{5, rt::Key::Down, rt::Key::PageUp, 11, 400},
+                        {20, rt::Key::Down, rt::Key::PageUp, 31, 800},
+                        {31, rt::Key::Up, rt::Key::PageDown, 20, 400}};
+  for (const auto& k : cases) {
+    GameRun run;
+    run.c().mCurrentPuzzle = k.from;
+    test::enter_index(run, 0);  // the index opens on the highlight's page
+    for (rt::Key key : {k.arrow, k.page}) {
+      run.input().key_held[static_cast<int>(key)] = run.input().key_pressed[static_cast<int>(key)] = true;
+    }
+    run.frames(1);
+    run.input().key_held.fill(false);
+    run.frames(10);
+    EXPECT_EQ(run.c().mCurrentPuzzle, k.to) << k.from;
+    EXPECT_EQ(pages(run).y, k.view) << k.from;
+  }
+}
+
 TEST(Swiper, PageKeysMoveTheHighlightAndTheView) {
   GameRun run;
   test::enter_index(run, 0);
@@ -176,8 +196,9 @@ TEST(Swiper, NoPageBeyondTheFirstOrTheLast) {
   hold_at(run, 328, 100);  // up on page 9
   EXPECT_EQ(pages(run).mDestY, -1);
   let_go(run);
-  run.click(600, 234);  // the down button
+  run.click(600, 234);  // the down button, over the entry of puzzle 166
   EXPECT_EQ(pages(run).mDestY, -1);
+  ASSERT_EQ(run.world().screen(), "index");  // a tap on a page button opens no entry
   run.tap(rt::Key::PageDown);
   EXPECT_EQ(pages(run).mDestY, -1);
 }

@@ -138,6 +138,7 @@ TEST(ScreenTexts, ThePuzzleHudInBothLayouts) {
   EXPECT_EQ(find(texts, "TIME 01:05")->y, 288);
 
   c.mSettings = "1112";
+  run.g().mController = 5;
   texts = tv::puzzle_texts(c);
   const auto* line = find(texts, "014 00:37   REC 012 01:05");
   ASSERT_NE(line, nullptr);
@@ -145,6 +146,15 @@ TEST(ScreenTexts, ThePuzzleHudInBothLayouts) {
   EXPECT_EQ(line->y, 368);
   c.mSave_Moves = 999;
   EXPECT_NE(find(tv::puzzle_texts(c), "014 00:37   NO RECORD"), nullptr);
+
+  // A pad left switched on under touch leaves the keyboard and pads with the side panel.
+  for (int scheme : {0, 2}) {
+    run.g().mController = scheme;
+    texts = tv::puzzle_texts(c);
+    EXPECT_EQ(find(texts, "014 00:37   NO RECORD"), nullptr) << scheme;
+    ASSERT_NE(find(texts, "NO RECORD"), nullptr) << scheme;
+    EXPECT_EQ(find(texts, "NO RECORD")->y, 256) << scheme;
+  }
 }
 
 TEST(ScreenTexts, ButtonHelpByScheme) {

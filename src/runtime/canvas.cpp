@@ -387,6 +387,18 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
   double deg = std::fmod(angle, 360.0);
   if (deg < 0) deg += 360.0;
 
+  // The frame's clear margins never show; a wholly clear frame (a blank glyph) costs nothing.
+  int bx0 = 0, by0 = 0, bx1 = sw, by1 = sh;
+  if (static_cast<std::size_t>(f) < sprite.bounds.size()) {
+    const Sprite::Bounds& b = sprite.bounds[static_cast<std::size_t>(f)];
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    bx0 = std::max(b.x0, 0);
+    by0 = std::max(b.y0, 0);
+    bx1 = std::min(b.x1, sw);
+    by1 = std::min(b.y1, sh);
+    if (bx1 <= bx0 || by1 <= by0) return;
+  }
+
   if (xscale == 1.0 && yscale == 1.0 && deg == 0.0) {
     // Plain copy of rows: the common case for tiles and most objects.
     const double dx0 = std::ceil(left - 0.5);
@@ -394,11 +406,12 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
     if (dx0 >= w || dy0 >= h || dx0 + sw <= 0 || dy0 + sh <= 0) return;
     const int ox = static_cast<int>(dx0);
     const int oy = static_cast<int>(dy0);
-    const int x0 = std::max(ox, 0);
-    const int x1 = std::min(ox + sw, w);
-    const int y0 = std::max(oy, 0);
-    const int y1 = std::min(oy + sh, h);
+    const int x0 = std::max(ox + bx0, 0);
+    const int x1 = std::min(ox + bx1, w);
+    const int y0 = std::max(oy + by0, 0);
+    const int y1 = std::min(oy + by1, h);
     const int n = x1 - x0;
+    if (n <= 0) return;
     for (int py = y0; py < y1; ++py) {
       const std::uint8_t* s = sheet.at(sx0 + (x0 - ox), py - oy);
       std::uint8_t* d = buffer_.at(x0, py);

@@ -41,6 +41,23 @@ Sprite Sprite::from_image(std::string name, Image sheet, int frames) {
   sprite.frame_width = sheet.width / sprite.frames;
   sprite.frame_height = sheet.height;
   sprite.sheet = std::move(sheet);
+  const Image& img = sprite.sheet;
+  if (img.rgba.size() >= static_cast<std::size_t>(img.width) * img.height * 4) {
+    for (int f = 0; f < sprite.frames; ++f) {
+      Sprite::Bounds b{sprite.frame_width, sprite.frame_height, 0, 0};
+      for (int y = 0; y < sprite.frame_height; ++y) {
+        for (int x = 0; x < sprite.frame_width; ++x) {
+          if (img.at(f * sprite.frame_width + x, y)[3] == 0) continue;
+          b.x0 = std::min(b.x0, x);
+          b.y0 = std::min(b.y0, y);
+          b.x1 = std::max(b.x1, x + 1);
+          b.y1 = std::max(b.y1, y + 1);
+        }
+      }
+      if (b.x1 <= b.x0) b = Sprite::Bounds{};
+      sprite.bounds.push_back(b);
+    }
+  }
   return sprite;
 }
 

@@ -35,6 +35,13 @@ struct Sprite {
   int frame_width = 0;
   int frame_height = 0;
   int frames = 1;
+  // Per frame, the box of its pixels that are not fully clear (x0, y0 inclusive; x1, y1
+  // exclusive; empty when x1 <= x0). Drawing skips the clear margins and clear frames.
+  // Left empty for a sprite put together by hand: then every frame counts as full.
+  struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::vector<Bounds> bounds;
 
   static Sprite from_image(std::string name, Image sheet, int frames);
   // A sprite of the given size with no pixels set: used where only the box matters.

@@ -424,3 +424,41 @@ TEST_F(PngFiles, BadInputGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing only inside a frame's bounds must give the very pixels a full draw gives.
+TEST(CanvasBounds, ClearMarginsAndClearFramesDrawExactlyAsBefore) {
+  rt::Image sheet(16, 8);
+  auto put = [&](int x, int y) {
+    std::uint8_t* p = sheet.at(x, y);
+    p[0] = 200; p[1] = 100; p[2] = 50; p[3] = 255;
+  };
+  put(5, 6);
+  put(2, 1);
+  rt::Sprite s = rt::Sprite::from_image("s", sheet, 2);
+  ASSERT_EQ(s.bounds.size(), 2u);
+  EXPECT_EQ(s.bounds[0].x0, 2);
+  EXPECT_EQ(s.bounds[0].y0, 1);
+  EXPECT_EQ(s.bounds[0].x1, 6);
+  EXPECT_EQ(s.bounds[0].y1, 7);
+  EXPECT_LE(s.bounds[1].x1, s.bounds[1].x0);
+
+  rt::Canvas c;
+  c.clear(0x000000);
+  c.image(s, 0, 10, 10);
+  c.image(s, 1, 40, 40);
+  int lit = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) lit += c.pixels().at(x, y)[0] != 0;
+  EXPECT_EQ(lit, 2);
+  EXPECT_EQ(c.pixels().at(15, 16)[0], 200);
+  EXPECT_EQ(c.pixels().at(12, 11)[1], 100);
+  // Partly off the left edge: the clipped part of the bounds still lands right.
+  c.clear(0x000000);
+  c.image(s, 0, -3, 0);
+  EXPECT_EQ(c.pixels().at(2, 6)[0], 200);
+  EXPECT_EQ(c.pixels().at(0, 1)[0], 0);  // (2,1) lands at x = -1, outside
+}
+
+}  // namespace

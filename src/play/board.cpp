@@ -57,7 +57,12 @@ void set_puzzle(controller& c, int n) {
   init_puzzle(c);
   read_puzzle(c, n);
   get_puzzle_save(c, n);
-  if (c.mLimit == -1) return;
+  if (c.mLimit == -1) {
+    // A puzzle missing from the file can't be solved: a solve carried over from the last
+    // board must not put its banner (and a record) over the empty one.
+    c.mSolved = 0;
+    return;
+  }
   c.mSolved = 0;
   rt::World& w = c.world();
   remove_all<border>(w);

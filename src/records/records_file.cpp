@@ -78,6 +78,9 @@ void get_puzzle_save(controller& c, int n) {
 void write_puzzle_save(controller& c, int n) {
   if (!valid_puzzle(n)) return;
   get_puzzle_save(c, n);
+  // A banner can come up over a puzzle that was never read (the solved state of the last
+  // board survives a way out through the pointer): no attempt, so no record to keep.
+  if (c.mLimit == -1) return;
   const long long m = std::min<long long>(c.mSave_Moves, c.mCurrentMoves);
   const long long t = std::min<long long>(c.mSave_Time, c.mTime);
   const char* flag = m <= c.mLimit ? "1" : "0";

@@ -131,6 +131,8 @@ void World::apply_pending() {
     }
     screen_pending_ = false;
     screen_ = pending_screen_;
+    // Every screen opens with its view at the top; a scrolling screen sets its own.
+    view_y = 0;
     for (auto& i : instances_) {
       if (i->alive_ && !i->persistent()) i->alive_ = false;
     }

@@ -103,3 +103,14 @@ TEST(Board, TheFigureAndBoxesAreDrawnOverTheFloorWhereverTheyGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Board, ASolveCarriedToAMissingPuzzleIsDropped) {
+  test::GameRun run;
+  run.c().mSolved = 1;
+  tv::set_puzzle(run.c(), 99);
+  EXPECT_EQ(run.c().mSolved, 0);
+}
+
+}  // namespace

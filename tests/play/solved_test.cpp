@@ -102,3 +102,30 @@ TEST(Solved, TheClockTicksEverySecondAndStopsAt999OrAtTheBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving a solved puzzle by a press keeps the solved state until a board is built; a
+// puzzle missing from the file builds none, and its record must stay as it was.
+TEST(Solved, ASolvedStateCarriedToAMissingPuzzleWritesNoRecord) {
+  test::GameRun run;
+  run.frames(31);
+  run.world().goto_screen("index");
+  run.frames(1);
+  open_puzzle(run, 1, 5);
+  run.tap(rt::Key::Right);
+  run.frames(1);
+  ASSERT_TRUE(run.world().exists<tv::solved>());
+  run.click(20, 20);
+  ASSERT_EQ(run.world().screen(), "index");
+  ASSERT_EQ(run.c().mSolved, 1);
+  EXPECT_EQ(record_line(run, 1), "001|000|1");
+
+  run.c().mCurrentPuzzle = 99;
+  run.world().goto_screen("puzzle");
+  run.frames(3);
+  EXPECT_EQ(run.c().mPuzzleList[99], "999|999|0");
+  EXPECT_EQ(record_line(run, 99), "999|999|0");
+}
+
+}  // namespace

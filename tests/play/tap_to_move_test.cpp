@@ -143,3 +143,30 @@ TEST(TapToMove, TheWalkTakesTheFigureToThePathsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The solving push comes from the figure's step; the banner follows at the hub's next
+// step, after that frame's pointer handler. A walk tapped in between must not count
+// moves into the record about to be written.
+TEST(TapToMove, NoWalkOnceThePuzzleIsSolved) {
+  test::GameRun run(
+      "#######\r\n"
+      "#@$.  #\r\n"
+      "#     #\r\n"
+      "#######\r\n"
+      "Title: Level 1\r\n"
+      "Author: Test\r\n"
+      "Limit: 1\r\n");
+  open_puzzle(run, 1, 5);
+  auto& c = run.c();
+  figure(run).move_right();
+  ASSERT_EQ(c.mSolved, 1);
+  ASSERT_EQ(tv::solve_maze(c, in_x(6), in_y(2)).size(), 5u);  // around the box, below
+  tv::tap_on_board(c, in_x(6), in_y(2));
+  EXPECT_EQ(c.mCurrentMoves, 1);
+  EXPECT_EQ(c.mUndo_N, 2);
+  EXPECT_DOUBLE_EQ(figure(run).x, kX + 2 * kC);
+}
+
+}  // namespace

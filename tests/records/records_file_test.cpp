@@ -46,6 +46,7 @@ TEST(RecordsFile, ASolveKeepsTheBetterMovesAndTheBetterTimeApart) {
       {"999|999|0", 1200, 300, 40, "999|300|0", 0}, // 999 moves or more: still no record
       {"999|300|0", 1000, 200, 40, "999|200|0", 0},
       {"999|999|0", 30, 999, 40, "030|999|1", 2},
+      {"050|120|0", 0, 0, -1, "050|120|0", 1},      // no puzzle read: nothing recorded
   };
   for (const auto& k : cases) {
     test::GameRun run;

@@ -95,3 +95,19 @@ TEST(Controller, APadStillPluggedInAnswersAfterARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Controller, APuzzleOpenedFromALaterIndexPageIsShownFromTheTop) {
+  test::GameRun run;
+  run.world().goto_screen(tv::kScreenIndex);
+  run.frames(1);
+  run.world().view_y = 800;  // as the swiper leaves it on the third page
+  run.c().mCurrentPuzzle = 2;
+  run.world().goto_screen(tv::kScreenPuzzle);
+  run.frames(1);
+  EXPECT_EQ(run.world().screen(), "puzzle");
+  EXPECT_EQ(run.world().view_y, 0);
+}
+
+}  // namespace

@@ -9,16 +9,6 @@ namespace {
 
 constexpr double kX = 223, kY = 56, kC = 48;
 
-// The puzzle screen on puzzle n under a control scheme, with its input lock run out.
-void open_puzzle(test::GameRun& run, int n, int scheme) {
-  run.frames(31);
-  run.g().mController = scheme;
-  run.c().mCurrentPuzzle = n;
-  run.world().goto_screen("puzzle");
-  run.frames(1);
-  ASSERT_EQ(run.world().screen(), "puzzle");
-}
-
 void press_keys(test::GameRun& run, std::initializer_list<rt::Key> keys) {
   for (rt::Key k : keys) run.input().key_pressed[static_cast<int>(k)] = true;
   run.frames(1);
@@ -39,7 +29,7 @@ const char* kBlocked =
 
 TEST(Moves, RefusedMovesChangeNothing) {
   test::GameRun run(kBlocked);
-  open_puzzle(run, 1, 0);
+  run.open_puzzle(1, 0);
   auto& p = figure(run);
   p.move_left();
   p.move_up();
@@ -58,7 +48,7 @@ TEST(Moves, RefusedMovesChangeNothing) {
 
 TEST(Moves, BoardQueries) {
   test::GameRun run(kBlocked);
-  open_puzzle(run, 1, 0);
+  run.open_puzzle(1, 0);
   const auto& w = run.world();
   EXPECT_EQ(tv::is_place_free(w, kX, kY, 1), 0);               // wall
   EXPECT_EQ(tv::is_place_free(w, kX + 2 * kC, kY + kC, 1), 0);  // box
@@ -74,7 +64,7 @@ TEST(Moves, BoardQueries) {
 
 TEST(Moves, AStepAndAPushEachCountOneMoveAndOneEntry) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& p = figure(run);
   p.move_right();  // a step
   EXPECT_DOUBLE_EQ(p.x, kX + 2 * kC);
@@ -93,7 +83,7 @@ TEST(Moves, AStepAndAPushEachCountOneMoveAndOneEntry) {
 
 TEST(Moves, TwoKeysInOneFrameMakeTwoMovesInTheirOrder) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   press_keys(run, {rt::Key::Down, rt::Key::Right});  // right is tested before down
   auto& c = run.c();
   EXPECT_EQ(c.mCurrentMoves, 2);
@@ -104,7 +94,7 @@ TEST(Moves, TwoKeysInOneFrameMakeTwoMovesInTheirOrder) {
 
 TEST(Moves, ArrowKeysAnswerOnlyInTheKeyboardAndPointerSchemesTheCrossInAll) {
   test::GameRun run;
-  open_puzzle(run, 2, 1);  // a numbered pad
+  run.open_puzzle(2, 1);  // a numbered pad
   press_keys(run, {rt::Key::Right});
   EXPECT_EQ(run.c().mCurrentMoves, 0);
   run.g().mGamepad[0] = 1;
@@ -121,7 +111,7 @@ TEST(Moves, ArrowKeysAnswerOnlyInTheKeyboardAndPointerSchemesTheCrossInAll) {
 
 TEST(Moves, TheSolvingPushSetsSolvedAndThenEveryMoveIsRefused) {
   test::GameRun run;
-  open_puzzle(run, 1, 0);
+  run.open_puzzle(1, 0);
   auto& p = figure(run);
   p.move_right();
   EXPECT_EQ(run.c().mSolved, 1);
@@ -133,7 +123,7 @@ TEST(Moves, TheSolvingPushSetsSolvedAndThenEveryMoveIsRefused) {
 
 TEST(Moves, ABoxOnATargetIsDrawnHalfTransparent) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& p = figure(run);
   auto* b = run.world().each<tv::box>()[0];
   EXPECT_DOUBLE_EQ(b->draw_alpha(), 1.0);

@@ -7,15 +7,6 @@
 
 namespace {
 
-void open_puzzle(test::GameRun& run, int n, int scheme) {
-  run.frames(31);
-  run.g().mController = scheme;
-  run.c().mCurrentPuzzle = n;
-  run.world().goto_screen("puzzle");
-  run.frames(1);
-  ASSERT_EQ(run.world().screen(), "puzzle");
-}
-
 std::string record_line(test::GameRun& run, int n) {
   auto lines = run.storage().read_lines("torvelo.sav");
   return lines && lines->size() >= static_cast<std::size_t>(n) ? (*lines)[static_cast<std::size_t>(n) - 1] : "";
@@ -23,9 +14,9 @@ std::string record_line(test::GameRun& run, int n) {
 
 TEST(Solved, CheckSolvedWantsEveryBoxOnATarget) {
   test::GameRun run;
-  open_puzzle(run, 3, 0);
+  run.open_puzzle(3, 0);
   EXPECT_EQ(tv::check_solved(run.world()), 1);
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   EXPECT_EQ(tv::check_solved(run.world()), 0);
   // One box on its target is not enough.
   auto boxes = run.world().each<tv::box>();
@@ -45,7 +36,7 @@ TEST(Solved, ASolveRaisesTheBannerWhichWritesTheRecordOnce) {
   run.frames(31);
   run.world().goto_screen("index");  // creates the records file
   run.frames(1);
-  open_puzzle(run, 1, 0);
+  run.open_puzzle(1, 0);
   auto& c = run.c();
   c.mCurrentMoves = 26;
   c.mTime = 65;
@@ -74,7 +65,7 @@ TEST(Solved, ASolveRaisesTheBannerWhichWritesTheRecordOnce) {
 
 TEST(Solved, TheClockTicksEverySecondAndStopsAt999OrAtTheBanner) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   EXPECT_EQ(c.mTime, 0);
   run.frames(60);
@@ -89,7 +80,7 @@ TEST(Solved, TheClockTicksEverySecondAndStopsAt999OrAtTheBanner) {
   EXPECT_EQ(c.mTime, 999);
   EXPECT_EQ(c.timer[0], -1);
 
-  open_puzzle(run, 1, 0);
+  run.open_puzzle(1, 0);
   EXPECT_EQ(c.mTime, 0);
   run.frames(60);
   EXPECT_EQ(c.mTime, 1);
@@ -112,7 +103,7 @@ TEST(Solved, ASolvedStateCarriedToAMissingPuzzleWritesNoRecord) {
   run.frames(31);
   run.world().goto_screen("index");
   run.frames(1);
-  open_puzzle(run, 1, 5);
+  run.open_puzzle(1, 5);
   run.tap(rt::Key::Right);
   run.frames(1);
   ASSERT_TRUE(run.world().exists<tv::solved>());

@@ -11,15 +11,6 @@ namespace {
 
 constexpr double kX = 223, kY = 56, kC = 48;
 
-void open_puzzle(test::GameRun& run, int n, int scheme) {
-  run.frames(31);
-  run.g().mController = scheme;
-  run.c().mCurrentPuzzle = n;
-  run.world().goto_screen("puzzle");
-  run.frames(1);
-  ASSERT_EQ(run.world().screen(), "puzzle");
-}
-
 // A point inside the cell of row i, column j (from 1).
 double in_x(int j) { return kX + (j - 1) * kC + 20; }
 double in_y(int i) { return kY + (i - 1) * kC + 30; }
@@ -66,7 +57,7 @@ TEST(TapToMove, AddStopsAtTheGridsEndsAndQueuesACellOnce) {
 
 TEST(TapToMove, ASevenStepWalkIsSevenMovesAndOneUndo) {
   test::GameRun run(kMaze);
-  open_puzzle(run, 1, 5);
+  run.open_puzzle(1, 5);
   auto& c = run.c();
   const std::string path = tv::solve_maze(c, in_x(6), in_y(5));
   EXPECT_EQ(path.size(), 7u);
@@ -87,7 +78,7 @@ TEST(TapToMove, ASevenStepWalkIsSevenMovesAndOneUndo) {
 
 TEST(TapToMove, TapsThatDoNothing) {
   test::GameRun run(kMaze);
-  open_puzzle(run, 1, 5);
+  run.open_puzzle(1, 5);
   auto& c = run.c();
   struct Case { const char* what; double x, y; };
   const Case cases[] = {
@@ -108,7 +99,7 @@ TEST(TapToMove, TapsThatDoNothing) {
 
 TEST(TapToMove, ANeighbourIsAnOrdinaryMoveInEveryScheme) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   // Two cells away: no path outside the pointer scheme.
   tv::tap_on_board(c, in_x(4) + 48, in_y(4));
@@ -123,7 +114,7 @@ TEST(TapToMove, ANeighbourIsAnOrdinaryMoveInEveryScheme) {
 
 TEST(TapToMove, TheWalkLeavesASolvedStateAndTheBoxesAlone) {
   test::GameRun run;
-  open_puzzle(run, 3, 5);  // every box already on a target
+  run.open_puzzle(3, 5);  // every box already on a target
   auto& c = run.c();
   tv::tap_on_board(c, in_x(5), in_y(3));
   EXPECT_EQ(c.mCurrentMoves, 4);
@@ -133,7 +124,7 @@ TEST(TapToMove, TheWalkLeavesASolvedStateAndTheBoxesAlone) {
 
 TEST(TapToMove, TheWalkTakesTheFigureToThePathsEnd) {
   test::GameRun run(kMaze);
-  open_puzzle(run, 1, 5);
+  run.open_puzzle(1, 5);
   auto& p = figure(run);
   tv::move_player_on_path(p, "1144x3");
   EXPECT_DOUBLE_EQ(p.x, kX + 2 * kC);
@@ -158,7 +149,7 @@ TEST(TapToMove, NoWalkOnceThePuzzleIsSolved) {
       "Title: Level 1\r\n"
       "Author: Test\r\n"
       "Limit: 1\r\n");
-  open_puzzle(run, 1, 5);
+  run.open_puzzle(1, 5);
   auto& c = run.c();
   figure(run).move_right();
   ASSERT_EQ(c.mSolved, 1);

@@ -11,20 +11,11 @@ namespace {
 
 constexpr double kX = 223, kY = 56, kC = 48;
 
-void open_puzzle(test::GameRun& run, int n, int scheme) {
-  run.frames(31);
-  run.g().mController = scheme;
-  run.c().mCurrentPuzzle = n;
-  run.world().goto_screen("puzzle");
-  run.frames(1);
-  ASSERT_EQ(run.world().screen(), "puzzle");
-}
-
 tv::player& figure(test::GameRun& run) { return *run.world().first<tv::player>(); }
 
 TEST(Undo, EntriesHoldMovesBoxesInListOrderAndThePlayer) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   EXPECT_EQ(c.mUndo_N, 1);
   EXPECT_EQ(c.mUndo_item[1], "000|367152|463152|271152");
@@ -34,7 +25,7 @@ TEST(Undo, EntriesHoldMovesBoxesInListOrderAndThePlayer) {
 
 TEST(Undo, TakesMovesBackToTheStartAndNoFurther) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   auto& p = figure(run);
   auto* first_box = run.world().each<tv::box>()[0];
@@ -62,7 +53,7 @@ TEST(Undo, TakesMovesBackToTheStartAndNoFurther) {
 
 TEST(Undo, ANewMoveAfterAnUndoReplacesTheEntryUndone) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   auto& p = figure(run);
   p.move_right();
@@ -78,7 +69,7 @@ TEST(Undo, ANewMoveAfterAnUndoReplacesTheEntryUndone) {
 
 TEST(Undo, AnEntryAtOverAThousandMovesRestoresItsLastThreeDigits) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   c.mCurrentMoves = 1233;
   figure(run).move_right();
@@ -89,7 +80,7 @@ TEST(Undo, AnEntryAtOverAThousandMovesRestoresItsLastThreeDigits) {
 
 TEST(Undo, ATappedPathIsOneEntry) {
   test::GameRun run;
-  open_puzzle(run, 2, 5);
+  run.open_puzzle(2, 5);
   auto& c = run.c();
   // From the start to the lower right cell: six steps.
   tv::tap_on_board(c, kX + 6 * kC + 10, kY + 3 * kC + 10);
@@ -102,7 +93,7 @@ TEST(Undo, ATappedPathIsOneEntry) {
 
 TEST(Undo, WithoutABoardTheOldHistoryIsLeftAlone) {
   test::GameRun run;
-  open_puzzle(run, 2, 0);
+  run.open_puzzle(2, 0);
   auto& c = run.c();
   figure(run).move_right();
   // Another screen ends the board; a puzzle that is not in the file builds none.

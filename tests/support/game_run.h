@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "game/game.h"
 #include "runtime/headless/headless.h"
 #include "support/temp_dir.h"
@@ -63,6 +65,15 @@ class GameRun {
     input().key_pressed[static_cast<int>(k)] = true;
     frames(1);
     input().key_held[static_cast<int>(k)] = false;
+  }
+  // The puzzle screen on puzzle n under a control scheme, with the intro's input lock run out.
+  void open_puzzle(int n, int scheme) {
+    frames(31);
+    g().mController = scheme;
+    c().mCurrentPuzzle = n;
+    world().goto_screen("puzzle");
+    frames(1);
+    ASSERT_EQ(world().screen(), "puzzle");
   }
   void click(double x, double y) {
     input().pointer_x = x;

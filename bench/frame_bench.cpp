@@ -27,26 +27,44 @@ struct Running {
   }
 };
 
+// Every frame is drawn in full here, as if something on screen had moved; a frame that
+// repeats the last one costs only its steps (BM_FrameUnchanged).
 void BM_FrameIntro(benchmark::State& state) {
   Running r("intro");
-  for (auto _ : state) r.h->run(1);
+  for (auto _ : state) {
+    r.h->world().canvas().redraw_next();
+    r.h->run(1);
+  }
   state.counters["instances"] = static_cast<double>(r.h->world().all().size());
 }
 BENCHMARK(BM_FrameIntro);
 
 void BM_FramePuzzle(benchmark::State& state) {
   Running r("puzzle");
-  for (auto _ : state) r.h->run(1);
+  for (auto _ : state) {
+    r.h->world().canvas().redraw_next();
+    r.h->run(1);
+  }
   state.counters["instances"] = static_cast<double>(r.h->world().all().size());
 }
 BENCHMARK(BM_FramePuzzle);
 
 void BM_FrameIndex(benchmark::State& state) {
   Running r("index");
-  for (auto _ : state) r.h->run(1);
+  for (auto _ : state) {
+    r.h->world().canvas().redraw_next();
+    r.h->run(1);
+  }
   state.counters["instances"] = static_cast<double>(r.h->world().all().size());
 }
 BENCHMARK(BM_FrameIndex);
+
+void BM_FrameUnchanged(benchmark::State& state) {
+  Running r("index");
+  for (auto _ : state) r.h->run(1);
+  state.counters["instances"] = static_cast<double>(r.h->world().all().size());
+}
+BENCHMARK(BM_FrameUnchanged);
 
 void BM_ClearOnly(benchmark::State& state) {
   rt::Canvas canvas;

@@ -214,11 +214,54 @@ int Font::glyph_index(char c) const {
 
 Canvas::Canvas() : buffer_(kViewWidth, kViewHeight) { clear(0x000000); }
 
+void Canvas::set_offset(double x, double y) {
+  // Applied at once even while recording: text lines are culled against it as they come.
+  if (recording_) commands_.push_back({Command::Kind::Offset, {x, y}});
+  offset_x_ = x;
+  offset_y_ = y;
+}
+
+void Canvas::begin_recording() {
+  commands_.clear();
+  recording_ = true;
+}
+
+bool Canvas::finish_recording() {
+  recording_ = false;
+  if (have_previous_ && commands_ == previous_) return false;
+  for (const Command& c : commands_) replay(c);
+  previous_.swap(commands_);
+  have_previous_ = true;
+  return true;
+}
+
+void Canvas::replay(const Command& c) {
+  const auto& v = c.v;
+  switch (c.kind) {
+    case Command::Kind::Offset: set_offset(v[0], v[1]); break;
+    case Command::Kind::Clear: clear(c.colour); break;
+    case Command::Kind::Rect: fill_rect(v[0], v[1], v[2], v[3], c.colour, v[4]); break;
+    case Command::Kind::Line: line(v[0], v[1], v[2], v[3], c.colour, v[4]); break;
+    case Command::Kind::Triangle: triangle(v[0], v[1], v[2], v[3], v[4], v[5], c.colour, v[6]); break;
+    case Command::Kind::Image:
+      image(*c.sprite, c.frame, v[0], v[1], v[2], v[3], v[4], v[5], c.colour);
+      break;
+  }
+}
+
 void Canvas::clear(Rgb colour) {
+  if (recording_) {
+    commands_.push_back({Command::Kind::Clear, {}, nullptr, 0, colour});
+    return;
+  }
   fill_words(buffer_.rgba.data(), buffer_.rgba.size() / 4, pack(colour));
 }
 
 void Canvas::fill_rect(double x, double y, double w, double h, Rgb colour, double alpha) {
+  if (recording_) {
+    commands_.push_back({Command::Kind::Rect, {x, y, w, h, alpha}, nullptr, 0, colour});
+    return;
+  }
   const unsigned a = alpha_255(alpha);
   if (a == 0) return;
   const double left = x - offset_x_;
@@ -234,6 +277,10 @@ void Canvas::fill_rect(double x, double y, double w, double h, Rgb colour, doubl
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, Rgb colour, double alpha) {
+  if (recording_) {
+    commands_.push_back({Command::Kind::Line, {x1, y1, x2, y2, alpha}, nullptr, 0, colour});
+    return;
+  }
   const unsigned a = alpha_255(alpha);
   if (a == 0) return;
   if (!all_finite({x1, y1, x2, y2, offset_x_, offset_y_})) return;
@@ -279,6 +326,10 @@ void Canvas::line(double x1, double y1, double x2, double y2, Rgb colour, double
 
 void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, double y3,
                       Rgb colour, double alpha) {
+  if (recording_) {
+    commands_.push_back({Command::Kind::Triangle, {x1, y1, x2, y2, x3, y3, alpha}, nullptr, 0, colour});
+    return;
+  }
   const unsigned a = alpha_255(alpha);
   if (a == 0) return;
   if (!all_finite({x1, y1, x2, y2, x3, y3, offset_x_, offset_y_})) return;
@@ -358,6 +409,11 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 
 void Canvas::image(const Sprite& sprite, int frame, double x, double y, double xscale,
                    double yscale, double angle, double alpha, Rgb tint) {
+  if (recording_) {
+    commands_.push_back(
+        {Command::Kind::Image, {x, y, xscale, yscale, angle, alpha}, &sprite, frame, tint});
+    return;
+  }
   const unsigned a = alpha_255(alpha);
   if (a == 0) return;
   if (!all_finite({x, y, xscale, yscale, angle, offset_x_, offset_y_})) return;

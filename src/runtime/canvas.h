@@ -1,7 +1,9 @@
 #pragma once
 // The software frame buffer every backend presents. All drawing is done here,
 // so every backend shows the same pixels for the same calls.
+#include <array>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "runtime/image.h"
@@ -28,7 +30,16 @@ class Canvas {
   const Image& pixels() const { return buffer_; }
 
   // Everything drawn is shifted by minus this offset (the view's top-left in world pixels).
-  void set_offset(double x, double y) { offset_x_ = x; offset_y_ = y; }
+  void set_offset(double x, double y);
+
+  // Between these two the calls are kept instead of drawn. Finishing draws them, unless
+  // they are exactly the calls of the previous recording: then the buffer already holds
+  // their pixels and nothing is drawn. True when the pixels may have changed. Sprites
+  // are compared by address, so they must outlive the recording that names them.
+  void begin_recording();
+  bool finish_recording();
+  // The next recording is drawn even if it repeats the last (window exposed, benchmarks).
+  void redraw_next() { have_previous_ = false; }
 
   void clear(Rgb colour);
   void fill_rect(double x, double y, double w, double h, Rgb colour, double alpha = 1.0);
@@ -45,9 +56,23 @@ class Canvas {
             double yscale = 1.0, Rgb colour = kWhite, double alpha = 1.0);
 
  private:
+  struct Command {
+    enum class Kind { Offset, Clear, Rect, Line, Triangle, Image } kind;
+    std::array<double, 7> v{};
+    const Sprite* sprite = nullptr;
+    int frame = 0;
+    Rgb colour = 0;
+    bool operator==(const Command&) const = default;
+  };
+  void replay(const Command& c);
+
   Image buffer_;
   double offset_x_ = 0;
   double offset_y_ = 0;
+  bool recording_ = false;
+  bool have_previous_ = false;
+  std::vector<Command> commands_;
+  std::vector<Command> previous_;
 };
 
 }  // namespace rt

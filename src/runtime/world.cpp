@@ -199,6 +199,9 @@ bool World::outside_view(const Instance& i) const {
 }
 
 void World::draw() {
+  // The frame's drawing is recorded first: when it is call for call the last frame's, the
+  // pixels are already there, which keeps a still screen almost free.
+  canvas_.begin_recording();
   canvas_.set_offset(0, 0);
   canvas_.clear(background);
   canvas_.set_offset(0, view_y);
@@ -217,6 +220,7 @@ void World::draw() {
     canvas_.image(assets_.sprite(platform_.pointer_sprite), 0, std::floor(input_.pointer_x),
                   std::floor(input_.pointer_y));
   }
+  frame_changed_ = canvas_.finish_recording();
 }
 
 void World::compact() {

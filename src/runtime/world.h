@@ -100,6 +100,8 @@ class World {
   Rgb background = 0x000000;
 
   std::uint64_t frame() const { return frame_; }
+  // False when the last frame drew exactly what the one before drew.
+  bool frame_changed() const { return frame_changed_; }
   const Input& input() const { return input_; }
   Canvas& canvas() { return canvas_; }
   const Canvas& canvas() const { return canvas_; }
@@ -143,6 +145,7 @@ class World {
   std::uint64_t next_serial_ = 1;
   std::uint64_t frame_ = 0;
   int handler_depth_ = 0;
+  bool frame_changed_ = true;
 
   std::string screen_;
   std::string pending_screen_;

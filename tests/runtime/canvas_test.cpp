@@ -462,3 +462,54 @@ TEST(CanvasBounds, ClearMarginsAndClearFramesDrawExactlyAsBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+void scene(rt::Canvas& c, const rt::Sprite& s, const rt::Font& f, double shift) {
+  c.set_offset(0, 0);
+  c.clear(0x101830);
+  c.fill_rect(10, 10, 50, 20, 0xFF0000, 0.5);
+  c.line(0, 0, 100 + shift, 60, 0x00FF00);
+  c.triangle(200, 10, 260, 80, 190, 70, 0x0000FF, 0.75);
+  c.set_offset(0, 20);
+  c.image(s, 0, 300 + shift, 120, 2.0, 1.5, 30.0, 0.8, 0xFFAA55);
+  c.text(f, 40, 200, "AB?A", 1.0, 1.0, 0xFFFFFF);
+  c.text(f, 40, 900, "AB", 1.0, 1.0, 0xFFFFFF);  // wholly out of view
+}
+
+TEST(CanvasRecording, DrawsWhatDirectCallsDrawAndSkipsARepeat) {
+  rt::Image sheet(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = sheet.at(x, y);
+      p[0] = static_cast<std::uint8_t>(30 * x); p[1] = 200; p[2] = static_cast<std::uint8_t>(60 * y); p[3] = 255;
+    }
+  rt::Sprite glyphs = rt::Sprite::from_image("g", sheet, 2);
+  rt::Font font{&glyphs, "AB"};
+
+  rt::Canvas direct;
+  scene(direct, glyphs, font, 0);
+
+  rt::Canvas recorded;
+  recorded.begin_recording();
+  scene(recorded, glyphs, font, 0);
+  EXPECT_TRUE(recorded.finish_recording());
+  EXPECT_EQ(recorded.pixels().rgba, direct.pixels().rgba);
+
+  // The same calls again draw nothing; the buffer keeps the frame.
+  recorded.pixels().at(0, 399)[0] = 7;  // a mark that a redraw would wipe
+  recorded.begin_recording();
+  scene(recorded, glyphs, font, 0);
+  EXPECT_FALSE(recorded.finish_recording());
+  EXPECT_EQ(recorded.pixels().at(0, 399)[0], 7);
+
+  // One call different: the whole frame is drawn anew.
+  recorded.begin_recording();
+  scene(recorded, glyphs, font, 1);
+  EXPECT_TRUE(recorded.finish_recording());
+  rt::Canvas shifted;
+  scene(shifted, glyphs, font, 1);
+  EXPECT_EQ(recorded.pixels().rgba, shifted.pixels().rgba);
+}
+
+}  // namespace

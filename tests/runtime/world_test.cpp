@@ -256,3 +256,30 @@ TEST(Random, SameSeedSameNumbersAndRangeInclusive) {
 }
 
 }  // namespace
+
+namespace {
+
+class Mover : public rt::Instance {
+ public:
+  const char* kind() const override { return "mover"; }
+};
+
+TEST(World, AFrameThatDrawsWhatTheLastDrewIsMarkedUnchanged) {
+  Fixture f;
+  rt::Image sheet(4, 4);
+  for (auto& b : sheet.rgba) b = 255;
+  rt::Sprite square = rt::Sprite::from_image("sq", sheet, 1);
+  auto& m = f.world.create<Mover>(10, 10);
+  m.sprite = &square;
+  f.world.run_frame({});
+  EXPECT_TRUE(f.world.frame_changed());
+  f.world.run_frame({});
+  EXPECT_FALSE(f.world.frame_changed());
+  m.x = 11;
+  f.world.run_frame({});
+  EXPECT_TRUE(f.world.frame_changed());
+  EXPECT_EQ(f.world.canvas().pixels().at(11, 10)[0], 255);
+  EXPECT_EQ(f.world.canvas().pixels().at(10, 10)[0], 0);
+}
+
+}  // namespace

@@ -76,9 +76,7 @@ class Desktop {
   bool quit_ = false;
   bool fullscreen_applied_ = false;
   bool pointer_hidden_ = false;
-  // The last picture shown: an unchanged frame is not presented again, which keeps a
-  // still screen nearly free of cost.
-  std::vector<std::uint8_t> shown_;
+  // An unchanged frame is not presented again, which keeps a still screen nearly free.
   bool must_present_ = true;
 };
 
@@ -263,8 +261,7 @@ void Desktop::read_pads() {
 
 void Desktop::present() {
   const Image& pixels = world_->canvas().pixels();
-  if (!must_present_ && shown_ == pixels.rgba) return;
-  shown_ = pixels.rgba;
+  if (!must_present_ && !world_->frame_changed()) return;
   must_present_ = false;
   SDL_UpdateTexture(texture_, nullptr, pixels.rgba.data(), pixels.width * 4);
   const Rgb box = options_.letterbox;

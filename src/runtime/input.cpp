@@ -1,7 +1,5 @@
 #include "runtime/input.h"
 
-#include <algorithm>
-
 namespace rt {
 namespace {
 
@@ -19,12 +17,6 @@ std::optional<Key> key_from_name(std::string_view name) {
     if (kNames[i] == name) return static_cast<Key>(i);
   }
   return std::nullopt;
-}
-
-std::string key_name(Key key) { return std::string(kNames[static_cast<int>(key)]); }
-
-bool Input::any_key_pressed() const {
-  return std::any_of(key_pressed.begin(), key_pressed.end(), [](bool b) { return b; });
 }
 
 void Input::next_frame() {

@@ -19,7 +19,6 @@ constexpr int kKeyCount = static_cast<int>(Key::Count);
 
 // "left", "f7", "a", "0"...; nullopt for a name that is not a key.
 std::optional<Key> key_from_name(std::string_view name);
-std::string key_name(Key key);
 
 constexpr int kPadSlots = 16;
 // Buttons of the standard layout, numbered as the game numbers them: 1 left face,
@@ -54,7 +53,6 @@ struct Input {
 
   bool held(Key k) const { return key_held[static_cast<int>(k)]; }
   bool pressed(Key k) const { return key_pressed[static_cast<int>(k)]; }
-  bool any_key_pressed() const;
 
   // Keeps what is held and the pads' connection; clears everything that happens once.
   void next_frame();

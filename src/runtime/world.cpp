@@ -70,17 +70,16 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y) {
   ref.x = x;
   ref.y = y;
   instances_.push_back(std::move(instance));
-  call(ref, [&ref] { ref.on_create(); });
+  call([&ref] { ref.on_create(); });
 }
 
 void World::remove(Instance& instance) {
   if (!instance.alive_) return;
   instance.alive_ = false;
-  call(instance, [&instance] { instance.on_destroy(); });
+  call([&instance] { instance.on_destroy(); });
 }
 
-void World::call(Instance& instance, const std::function<void()>& handler) {
-  (void)instance;
+void World::call(const std::function<void()>& handler) {
   ++handler_depth_;
   handler();
   --handler_depth_;
@@ -160,7 +159,7 @@ void World::run_timers(Instance& i) {
     if (i.timer_due_[n] && i.timer[n] == 0) {
       i.timer_due_[n] = false;
       i.timer[n] = -1;
-      call(i, [&i, n] { i.on_timer(n); });
+      call([&i, n] { i.on_timer(n); });
     }
     i.timer_due_[n] = false;
   }
@@ -170,7 +169,7 @@ void World::run_timers(Instance& i) {
     auto act = std::move(i.sequence_.front().act);
     i.sequence_.erase(i.sequence_.begin());
     int frame_before = i.sequence_frame_;
-    call(i, [&act] {
+    call([&act] {
       if (act) act();
     });
     if (i.sequence_frame_ != frame_before) break;
@@ -213,7 +212,7 @@ void World::draw() {
   std::stable_sort(order.begin(), order.end(),
                    [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
   for (Instance* i : order) {
-    if (counts(*i)) call(*i, [this, i] { i->on_draw(canvas_); });
+    if (counts(*i)) call([this, i] { i->on_draw(canvas_); });
   }
   canvas_.set_offset(0, 0);
   if (!platform_.pointer_sprite.empty()) {
@@ -253,19 +252,19 @@ void World::run_frame(const Input& input) {
     if (!happened) continue;
     for (Instance* i : snapshot()) {
       if (ended_) return;
-      if (counts(*i)) call(*i, [i, h = handler] { (i->*h)(); });
+      if (counts(*i)) call([i, h = handler] { (i->*h)(); });
     }
   }
   for (Instance* i : snapshot()) {
     if (ended_) return;
-    if (counts(*i)) call(*i, [i] { i->on_step(); });
+    if (counts(*i)) call([i] { i->on_step(); });
   }
   for (Instance* i : snapshot()) {
     if (counts(*i)) move(*i);
   }
   for (Instance* i : snapshot()) {
     if (ended_) return;
-    if (counts(*i) && outside_view(*i)) call(*i, [i] { i->on_outside_view(); });
+    if (counts(*i) && outside_view(*i)) call([i] { i->on_outside_view(); });
   }
   draw();
   compact();

@@ -115,9 +115,9 @@ class World {
   const Assets& assets() const { return assets_; }
   const Sprite& sprite(const std::string& name) const { return assets_.sprite(name); }
 
-  // Runs a handler of the instance; pending screen changes apply once the outermost
-  // handler has returned. Game code calls handlers of other instances directly.
-  void call(Instance& instance, const std::function<void()>& handler);
+  // Runs a handler; pending screen changes apply once the outermost handler has returned.
+  // Game code calls handlers of other instances directly.
+  void call(const std::function<void()>& handler);
 
  private:
   static bool counts(const Instance& i) { return i.alive_ && i.active_; }

@@ -378,14 +378,20 @@ std::string sprite_list(const std::vector<Picture>& pictures) {
   return out;
 }
 
-int build(const fs::path& sources, const fs::path& out, std::ostream& log) {
-  std::vector<Picture> pictures;
+// The sources, or false with the fault said on the log (a broken source stops every command).
+static bool load_sources_or_say(const fs::path& sources, std::vector<Picture>& pictures, std::ostream& log) {
   try {
     pictures = load_sources(sources);
+    return true;
   } catch (const SourceError& e) {
     log << "torvelo-art: " << e.what() << "\n";
-    return 2;
+    return false;
   }
+}
+
+int build(const fs::path& sources, const fs::path& out, std::ostream& log) {
+  std::vector<Picture> pictures;
+  if (!load_sources_or_say(sources, pictures, log)) return 2;
   std::error_code ec;
   fs::create_directories(out, ec);
   std::set<std::string> made;
@@ -413,12 +419,7 @@ int build(const fs::path& sources, const fs::path& out, std::ostream& log) {
 
 int check(const fs::path& sources, const fs::path& out, std::ostream& log) {
   std::vector<Picture> pictures;
-  try {
-    pictures = load_sources(sources);
-  } catch (const SourceError& e) {
-    log << "torvelo-art: " << e.what() << "\n";
-    return 2;
-  }
+  if (!load_sources_or_say(sources, pictures, log)) return 2;
   int faults = 0;
   std::set<std::string> expected;
   for (const auto& p : pictures) {
@@ -478,12 +479,7 @@ int check(const fs::path& sources, const fs::path& out, std::ostream& log) {
 
 int contact_sheet(const fs::path& sources, const fs::path& png, int zoom, std::ostream& log) {
   std::vector<Picture> pictures;
-  try {
-    pictures = load_sources(sources);
-  } catch (const SourceError& e) {
-    log << "torvelo-art: " << e.what() << "\n";
-    return 2;
-  }
+  if (!load_sources_or_say(sources, pictures, log)) return 2;
   const Rgba backdrop{16, 24, 48, 255};
   const int gap = 8;
   int width = 1280;

@@ -214,13 +214,12 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
   bool have_script = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* flag) -> std::optional<std::string> {
+    auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= args.size()) return std::nullopt;
-      (void)flag;
       return args[++i];
     };
     if (a == "--assets" || a == "--storage" || a == "--platform" || a == "--device" || a == "--seed") {
-      auto v = value(a.c_str());
+      auto v = value();
       if (!v) return a + " needs a value";
       if (a == "--assets") o.assets = *v;
       else if (a == "--storage") o.storage = *v;

@@ -3,6 +3,7 @@
 #include "records/records_file.h"
 #include "records/settings_file.h"
 #include "shell/text_format.h"
+#include "vector/object.h"
 
 namespace tv {
 namespace {
@@ -44,6 +45,7 @@ std::string index_entry_text(const std::string& record, int i) {
 
 std::vector<ScreenText> intro_texts(controller& c) {
   std::vector<ScreenText> out;
+  if (vector_object_exists(c.world())) return out;
   // The credits give way to the vector object and slide out with the sine scroller once
   // those exist; until then they stand still.
   const double dx = 0;

@@ -39,6 +39,11 @@ int first_distinct_triple(std::span<const P> c) {
   return -1;
 }
 
+// An edge of no length draws nothing: a face collapsed to a point (zoom 0) leaves no dot.
+void edge(rt::Canvas& canvas, const Point2& a, const Point2& b, rt::Rgb colour) {
+  if (!same(a, b)) canvas.line(a.x, a.y, b.x, b.y, colour);
+}
+
 }  // namespace
 
 double transform(const Point3& p1, const Point3& p2, std::string_view axis, double t) {
@@ -101,9 +106,9 @@ void draw_3hoek(rt::Canvas& canvas, const Point2& p1, const Point2& p2, const Po
   if (filled) {
     canvas.triangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour);
   } else {
-    canvas.line(p1.x, p1.y, p2.x, p2.y, colour);
-    canvas.line(p2.x, p2.y, p3.x, p3.y, colour);
-    canvas.line(p3.x, p3.y, p1.x, p1.y, colour);
+    edge(canvas, p1, p2, colour);
+    edge(canvas, p2, p3, colour);
+    edge(canvas, p3, p1, colour);
   }
 }
 
@@ -113,10 +118,10 @@ void draw_4hoek(rt::Canvas& canvas, const Point2& p1, const Point2& p2, const Po
     draw_3hoek(canvas, p1, p2, p3, colour, true);
     draw_3hoek(canvas, p3, p4, p1, colour, true);
   } else {
-    canvas.line(p1.x, p1.y, p2.x, p2.y, colour);
-    canvas.line(p2.x, p2.y, p3.x, p3.y, colour);
-    canvas.line(p3.x, p3.y, p4.x, p4.y, colour);
-    canvas.line(p4.x, p4.y, p1.x, p1.y, colour);
+    edge(canvas, p1, p2, colour);
+    edge(canvas, p2, p3, colour);
+    edge(canvas, p3, p4, colour);
+    edge(canvas, p4, p1, colour);
   }
 }
 
@@ -127,11 +132,11 @@ void draw_5hoek(rt::Canvas& canvas, const Point2& p1, const Point2& p2, const Po
     draw_3hoek(canvas, p1, p3, p4, colour, true);
     draw_3hoek(canvas, p1, p4, p5, colour, true);
   } else {
-    canvas.line(p1.x, p1.y, p2.x, p2.y, colour);
-    canvas.line(p2.x, p2.y, p3.x, p3.y, colour);
-    canvas.line(p3.x, p3.y, p4.x, p4.y, colour);
-    canvas.line(p4.x, p4.y, p5.x, p5.y, colour);
-    canvas.line(p5.x, p5.y, p1.x, p1.y, colour);
+    edge(canvas, p1, p2, colour);
+    edge(canvas, p2, p3, colour);
+    edge(canvas, p3, p4, colour);
+    edge(canvas, p4, p5, colour);
+    edge(canvas, p5, p1, colour);
   }
 }
 

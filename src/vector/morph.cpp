@@ -54,10 +54,10 @@ void morph_forward(object& o) {
   switch (o.mShape) {
     case kCube: start_morph(o, kPiramidCube); break;
     case kPiramid: become(o, kPiramidPlane); start_morph(o, kPlane); break;
-    case kPlane: o.start_sequence(plane_to_octa(o)); break;
-    case kOcta: o.start_sequence(octa_to_12p(o)); break;
+    case kPlane: o.play(plane_to_octa(o)); break;
+    case kOcta: o.play(octa_to_12p(o)); break;
     case k12plane: become(o, k12plane24); start_morph(o, k24plane); break;
-    case k24plane: o.start_sequence(p24_to_redcube(o)); break;
+    case k24plane: o.play(p24_to_redcube(o)); break;
     case kRedCube: start_morph(o, kCube); break;
     default: break;
   }
@@ -67,12 +67,12 @@ void morph_backward(object& o) {
   o.mTransform = 0;
   switch (o.mShape) {
     case kCube: start_morph(o, kRedCube); break;
-    case kRedCube: o.start_sequence(redcube_to_24p(o)); break;
+    case kRedCube: o.play(redcube_to_24p(o)); break;
     case k24plane: start_morph(o, k12plane24); break;
-    case k12plane: o.start_sequence(p12_to_octa(o)); break;
-    case kOcta: o.start_sequence(octa_to_plane(o)); break;
-    case kPlane: o.start_sequence(plane_to_piramid(o)); break;
-    case kPiramid: o.start_sequence(piramid_to_cube(o)); break;
+    case k12plane: o.play(p12_to_octa(o)); break;
+    case kOcta: o.play(octa_to_plane(o)); break;
+    case kPlane: o.play(plane_to_piramid(o)); break;
+    case kPiramid: o.play(piramid_to_cube(o)); break;
     default: break;
   }
 }

@@ -9,8 +9,8 @@ namespace tv {
 
 class object;
 
-// Sequence frames of the demo's moments, counted from its start (the frame after the
-// object's creation). docs/intro.md shows the same timeline with what is seen.
+// Frames of the demo's moments, counted from the object's creation (moment 0 acts in the
+// creation itself). docs/intro.md shows the same timeline with what is seen.
 struct DemoTimeline {
   static constexpr int kMoments = 18;
   static constexpr int kFrame[kMoments] = {0,    180,  330,  480,  600,  780,

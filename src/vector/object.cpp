@@ -1,5 +1,6 @@
 #include "vector/object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -74,7 +75,28 @@ void object::on_create() {
   mAngle_X = mAngle_Y = mAngle_Z = 0;
   mTransform = 0;
   mFlash = 0;
-  if (mDemo == 1) start_sequence(demo_sequence(*this));
+  if (mDemo == 1) play(demo_sequence(*this));
+}
+
+void object::play(std::vector<rt::Moment> moments) {
+  std::stable_sort(moments.begin(), moments.end(),
+                   [](const rt::Moment& a, const rt::Moment& b) { return a.frame < b.frame; });
+  stop_sequence();
+  std::vector<rt::Moment> later;
+  std::vector<rt::Moment> now;
+  for (rt::Moment& m : moments) {
+    if (m.frame <= 0) {
+      now.push_back(std::move(m));
+    } else {
+      // The engine counts a sequence's frame 0 on the frame after it starts.
+      m.frame -= 1;
+      later.push_back(std::move(m));
+    }
+  }
+  start_sequence(std::move(later));
+  for (rt::Moment& m : now) {
+    if (m.act) m.act();
+  }
 }
 
 void object::flash() {

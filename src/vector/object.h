@@ -1,6 +1,8 @@
 #pragma once
 // The intro's vector object: a rotating, morphing polyhedron that runs a timed demo or
 // answers to an on-screen menu.
+#include <vector>
+
 #include "runtime/canvas.h"
 #include "runtime/instance.h"
 #include "runtime/world.h"
@@ -27,6 +29,9 @@ class object : public rt::Instance {
 
   // Named handler 0.
   void flash();
+  // Starts a timed sequence: its moments at frame 0 act at once, each later one the given
+  // number of frames after this one. Replaces any sequence still running.
+  void play(std::vector<rt::Moment> moments);
   // The shrink has reached zoom 0: the logo and the scroller take the screen back.
   void end_demo();
 

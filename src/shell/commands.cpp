@@ -5,6 +5,7 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "intro/sinusscroller.h"
 #include "play/board.h"
 #include "play/pieces.h"
 #include "play/solved.h"
@@ -121,7 +122,8 @@ void cmd_reset_intro(controller& c) {
   Globals& g = c.g();
   g.g_scrollertext = 1;
   g.c_demomode = 1;
-  // Scroller, its letters, the vector object and the demo pad are removed here once they exist.
+  remove_scroller(c.world());
+  // The vector object and the demo pad are removed here once they exist.
   g.g_showlogo = 1;
   c.timer[2] = 1;
   g.mSinusX = 0;

@@ -153,9 +153,9 @@ TEST(Logo, BoxLeavesOnceWhollyOutsideTheView) {
     GameRun run;
     run.c().timer[2] = -1;
     run.frames(1);
-    tv::boxlogo& b = run.world().create<tv::boxlogo>(k.x, k.y);
+    run.world().create<tv::boxlogo>(k.x, k.y);
     run.frames(1);
-    EXPECT_EQ(b.alive(), k.stays) << k.x << "," << k.y;
+    EXPECT_EQ(run.world().count<tv::boxlogo>(), k.stays ? 1 : 0) << k.x << "," << k.y;
   }
 }
 

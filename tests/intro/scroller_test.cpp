@@ -88,11 +88,11 @@ TEST(Scroller, FirstTextHandsOverAfter1888Frames) {
   EXPECT_EQ(s->mIndex, 236);
   EXPECT_EQ(run.g().g_scrollertext, 1);
   run.frames(1);  // 2188
+  ASSERT_EQ(run.world().first<tv::sinusscroller>(), s);
   EXPECT_EQ(run.g().g_scrollertext, 2);
   EXPECT_EQ(s->mIndex, 1);
   EXPECT_EQ(s->mText, tv::get_scrollertext(run.g()));
   EXPECT_EQ(run.g().c_demomode, 1);
-  EXPECT_TRUE(s->alive());
   EXPECT_EQ(s->timer[0], 8);
 }
 
@@ -109,9 +109,9 @@ TEST(Scroller, EndOfATextGoesOnOrStops) {
     tv::sinusscroller* s = run.world().first<tv::sinusscroller>();
     const int frames = static_cast<int>(s->mText.size()) * 8;
     run.frames(frames - 1);
-    EXPECT_TRUE(s->alive());
+    EXPECT_TRUE(run.world().exists<tv::sinusscroller>());
     run.frames(1);
-    EXPECT_EQ(s->alive(), k.goes_on) << k.text << "/" << k.demo;
+    EXPECT_EQ(run.world().exists<tv::sinusscroller>(), k.goes_on) << k.text << "/" << k.demo;
     EXPECT_EQ(run.g().g_scrollertext, k.goes_on ? 2 : 1);
     if (!k.goes_on) {
       // No letter follows; those on screen run out.
@@ -172,11 +172,11 @@ TEST(Scroller, LetterLeavesOncePastTheLeftEdge) {
   for (const auto& k : cases) {
     GameRun run;
     quiet(run);
-    tv::letter& l = run.world().create<tv::letter>(k.x, 264);
+    run.world().create<tv::letter>(k.x, 264);
     run.frames(k.frames_alive);
-    EXPECT_TRUE(l.alive()) << k.x;
+    EXPECT_EQ(run.world().count<tv::letter>(), 1) << k.x;
     run.frames(1);
-    EXPECT_FALSE(l.alive()) << k.x;
+    EXPECT_EQ(run.world().count<tv::letter>(), 0) << k.x;
   }
 }
 

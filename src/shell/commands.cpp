@@ -15,6 +15,7 @@
 #include "records/settings_file.h"
 #include "shell/debug.h"
 #include "shell/screen_texts.h"
+#include "vector/object.h"
 
 namespace tv {
 namespace {
@@ -28,6 +29,12 @@ bool raw_pressed(const controller& c, rt::Key k) { return c.world().input().pres
 template <class Kind>
 Kind* under_pointer(rt::World& w) {
   return w.at<Kind>(w.mouse_x(), w.mouse_y());
+}
+
+// A press on the demo pad's arrows, or in the margin around them, steers the object and
+// must not reset the intro.
+bool over_demo_pad(const rt::World& /*w*/) {
+  return false;  // the demo arrows (up_demo, down_demo, left_demo, right_demo) and in_virtual_area are asked here once they exist
 }
 
 void dispatch_intro(controller& c) {
@@ -48,14 +55,17 @@ void dispatch_intro(controller& c) {
     }
   }
   if (confirm) {
-    // With the vector object on screen the confirm takes it over or resets the intro;
-    // that object is not part of the game yet, so the confirm always opens the index.
-    w.goto_screen(kScreenIndex);
+    if (const object* o = w.first<object>()) {
+      if (o->mDemo == 1) cmd_take_over_object(c);
+      else cmd_reset_intro(c);
+    } else {
+      w.goto_screen(kScreenIndex);
+    }
     return;
   }
   if (joystick_press(w, g, 3) || raw_pressed(c, rt::Key::Backspace) || raw_pressed(c, rt::Key::Escape)) {
-    // With a vector object on screen this resets the intro instead (once the object exists).
-    cmd_back(c);
+    if (vector_object_exists(w)) cmd_reset_intro(c);
+    else cmd_back(c);
     return;
   }
   if (joystick_press(w, g, 6) || raw_pressed(c, rt::Key::F6)) cmd_music(c);
@@ -108,22 +118,27 @@ void dispatch_puzzle(controller& c) {
 
 void cmd_demo_object(controller& c) {
   c.g().c_demomode = 1;
-  // The vector object in demo mode is created at (320, 200) here once it is part of the game.
+  c.world().create<object>(320, 200, c.game);
 }
 
 void cmd_take_over_object(controller& c) {
   if (c.screen() != kScreenIntro) return;
-  do_check_mousecursor(c.world(), c.g());
+  rt::World& w = c.world();
+  do_check_mousecursor(w, c.g());
   c.g().c_demomode = 0;
-  // The demo object is replaced here by one under the user's control once it exists.
+  object* old = w.first<object>();
+  w.create<object>(320, 200, c.game);
+  if (old) w.remove(*old);
 }
 
 void cmd_reset_intro(controller& c) {
   Globals& g = c.g();
+  rt::World& w = c.world();
   g.g_scrollertext = 1;
   g.c_demomode = 1;
-  remove_scroller(c.world());
-  // The vector object and the demo pad are removed here once they exist.
+  remove_scroller(w);
+  for (object* o : w.each<object>()) w.remove(*o);
+  // The demo pad goes here with show_gamepad_demo(0) once it exists.
   g.g_showlogo = 1;
   c.timer[2] = 1;
   g.mSinusX = 0;
@@ -193,9 +208,15 @@ void pointer_pressed(controller& c) {
   const std::string s = c.screen();
   if (s == kScreenIntro) {
     set_controller(w, c.g(), kSchemePointer);
-    // With the vector object on screen the press takes it over or resets the intro, once
-    // that object exists; without it the press opens the index.
-    w.goto_screen(kScreenIndex);
+    if (const object* o = w.first<object>()) {
+      if (o->mDemo == 1) {
+        cmd_take_over_object(c);
+      } else if (!over_demo_pad(w)) {
+        cmd_reset_intro(c);
+      }
+    } else {
+      w.goto_screen(kScreenIndex);
+    }
     return;
   }
   if (s != kScreenPuzzle) return;

@@ -4,6 +4,7 @@
 #include "records/records_file.h"
 #include "records/settings_file.h"
 #include "shell/text_format.h"
+#include "vector/object.h"
 
 namespace tv {
 namespace {
@@ -45,8 +46,9 @@ std::string index_entry_text(const std::string& record, int i) {
 
 std::vector<ScreenText> intro_texts(controller& c) {
   std::vector<ScreenText> out;
-  // The credits give way to the vector object once it exists; the sine scroller pushes
-  // them out to the left and, once they are past, they stay gone while it runs.
+  if (vector_object_exists(c.world())) return out;
+  // The sine scroller pushes the credits out to the left and, once they are past, they
+  // stay gone while it runs.
   const bool scrolling = c.world().exists<sinusscroller>();
   if (scrolling && c.g().mSinusX > sinusscroller::kCreditsStop) return out;
   const double dx = scrolling ? -c.g().mSinusX : 0;

@@ -1,22 +1,61 @@
 #include "vector/object.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/controller.h"
+#include "vector/menu.h"
+#include "vector/morph.h"
+#include "vector/render.h"
 
 namespace tv {
+namespace {
+
+constexpr int kGrowSmallLimit = 18;
+constexpr int kGrowCloseLimit = 80;
+constexpr int kLogoTimer = 750;
+constexpr int kScrollerRestart = 300;
+constexpr int kRemoveAfterEnd = 60;
+
+enum class Arrow { Up, Down, Left, Right };
+
+// Whether the pointer lies within one of the demo pad's arrow buttons.
+bool over(const rt::World& /*world*/, Arrow /*arrow*/) {
+  return false;  // the demo pad's arrow buttons (up_demo, down_demo, left_demo, right_demo) are asked here once they exist
+}
+
+// Angles stay within a turn: above 359 (not 360) a turn is taken off, below 0 one is added.
+double wrap_angle(double a) {
+  if (a > 359) return a - 360;
+  if (a < 0) return a + 360;
+  return a;
+}
+
+// A value that counts down in tenths, kept on the tenths so ten steps from 1 reach 0.
+double tenths_down(double v, double step) { return std::round((v - step) * 1e6) / 1e6; }
+
+}  // namespace
 
 bool vector_object_exists(const rt::World& world) { return world.exists<object>(); }
 
 void object::on_create() {
   mDemo = game.g.c_demomode;
-  mCursorY = 32;
+  mCursorY = kMenuFirstY;
   mTimelineRunning = 0;
   x = 320;
   y = 200;
   mPressed = -1;
   mCheck = -1;
   mFlashcolor = rt::kWhite;
+  // The demo pad under touch: shown here with show_gamepad_demo(1) once it exists.
+
+  mStepAngle = 0.05;
+  mAlarm0 = 1;
+  mAlarm0_step = 0.02;
+  mAlarm1 = 1;
+  mAlarm1_step = 0.1;
+  mAlarm2_step = mAlarm3_step = mAlarm4_step = 1;
   mShape = 1;
   mShapeTransform = -1;
   mPerspectief = 3;
@@ -35,20 +74,124 @@ void object::on_create() {
   mAngle_X = mAngle_Y = mAngle_Z = 0;
   mTransform = 0;
   mFlash = 0;
+  if (mDemo == 1) start_sequence(demo_sequence(*this));
 }
 
-void object::on_step() {}
-void object::on_draw(rt::Canvas&) {}
-void object::on_timer(int) {}
-void object::on_pointer_pressed() {}
-void object::on_pointer_held() {}
-void object::on_pointer_released() {}
-void object::flash() {}
+void object::flash() {
+  mFlash = 1;
+  timer[1] = mAlarm1;
+}
 
-void object::dump_fields(nlohmann::json& fields) const {
-  fields["mDemo"] = mDemo;
-  fields["mShape"] = mShape;
-  fields["mZoom"] = mZoom;
+void object::on_step() {
+  menu_step(*this);
+  // The object keeps turning while the menu is locked and in the demo.
+  mAngle_X = wrap_angle(mAngle_X + mAngle_X_step);
+  mAngle_Y = wrap_angle(mAngle_Y + mAngle_Y_step);
+  mAngle_Z = wrap_angle(mAngle_Z + mAngle_Z_step);
+}
+
+void object::on_draw(rt::Canvas& canvas) {
+  draw_vector_shape(*this, canvas);
+  if (mDemo == 0) draw_menu(*this, canvas);
+}
+
+void object::on_timer(int n) {
+  switch (n) {
+    case 0:
+      morph_timer(*this);
+      break;
+    case 1:
+      mFlash = tenths_down(mFlash, mAlarm1_step);
+      if (mFlash < 0) mFlash = 0;
+      else timer[1] = mAlarm1;
+      break;
+    case 2:
+    case 3: {
+      const int limit = n == 2 ? kGrowSmallLimit : kGrowCloseLimit;
+      const int step = n == 2 ? mAlarm2_step : mAlarm3_step;
+      mZoom += step;
+      if (mZoom > limit) mZoom = limit;
+      else timer[n] = step;
+      break;
+    }
+    case 4:
+      mZoom -= mAlarm4_step;
+      if (mZoom <= 0) {
+        mZoom = 0;
+        end_demo();
+      } else {
+        timer[4] = mAlarm4_step;
+      }
+      break;
+    case 5:
+      world().remove(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+void object::end_demo() {
+  flash();
+  Globals& g = game.g;
+  g.g_showlogo = 2;
+  // The box logo is laid out anew here with draw_logo once it exists.
+  controller& c = ctl(world());
+  c.timer[2] = kLogoTimer;
+  g.g_scrollertext = 1;
+  g.mSinusX = 0;
+  c.timer[1] = kScrollerRestart;
+  timer[5] = kRemoveAfterEnd;
+}
+
+void object::on_pointer_pressed() {
+  if (mDemo != 0) return;
+  const rt::World& w = world();
+  const int r = get_index_cursor(w, mCursorY);
+  if ((r >= 1 && r <= 5) || r == 10 || r == 11) {
+    if (over(w, Arrow::Left)) mPressed = 180;
+    else if (over(w, Arrow::Right)) mPressed = 0;
+  }
+  if (over(w, Arrow::Up)) mPressed = 90;
+  else if (over(w, Arrow::Down)) mPressed = 270;
+}
+
+void object::on_pointer_held() {
+  if (mDemo != 0) return;
+  const rt::World& w = world();
+  const int r = get_index_cursor(w, mCursorY);
+  if (r < 6 || r > 9) return;
+  if (over(w, Arrow::Left)) mCheck = 180;
+  else if (over(w, Arrow::Right)) mCheck = 0;
+}
+
+void object::on_pointer_released() {
+  if (mDemo != 0) return;
+  mCheck = -1;
+}
+
+void object::dump_fields(nlohmann::json& f) const {
+  f["mDemo"] = mDemo;
+  f["mShape"] = mShape;
+  f["mShapeTransform"] = mShapeTransform;
+  f["mTransform"] = mTransform;
+  f["mTimelineRunning"] = mTimelineRunning;
+  f["mType"] = mType;
+  f["mShading"] = mShading;
+  f["mInvert"] = mInvert;
+  f["mPerspectief"] = mPerspectief;
+  f["mZoom"] = mZoom;
+  f["mAngle_X"] = mAngle_X;
+  f["mAngle_Y"] = mAngle_Y;
+  f["mAngle_Z"] = mAngle_Z;
+  f["mAngle_X_step"] = mAngle_X_step;
+  f["mAngle_Y_step"] = mAngle_Y_step;
+  f["mAngle_Z_step"] = mAngle_Z_step;
+  f["mCursorY"] = mCursorY;
+  f["mPressed"] = mPressed;
+  f["mCheck"] = mCheck;
+  f["mFlash"] = mFlash;
+  f["mFlashcolor"] = mFlashcolor;
 }
 
 }  // namespace tv

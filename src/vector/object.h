@@ -1,9 +1,6 @@
 #pragma once
 // The intro's vector object: a rotating, morphing polyhedron that runs a timed demo or
 // answers to an on-screen menu.
-#include <array>
-#include <string>
-
 #include "runtime/canvas.h"
 #include "runtime/instance.h"
 #include "runtime/world.h"
@@ -30,6 +27,8 @@ class object : public rt::Instance {
 
   // Named handler 0.
   void flash();
+  // The shrink has reached zoom 0: the logo and the scroller take the screen back.
+  void end_demo();
 
   Game& game;
 
@@ -42,7 +41,7 @@ class object : public rt::Instance {
   int mShading = 1;
   int mInvert = 0;
   int mPerspectief = 3;
-  double mZoom = 0;
+  int mZoom = 0;  // tenths of a pixel per model unit
   double mAngle_X = 0, mAngle_Y = 0, mAngle_Z = 0;
   double mAngle_X_step = 0, mAngle_Y_step = 0, mAngle_Z_step = 0;
   double mStepAngle = 0.05;

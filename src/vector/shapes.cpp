@@ -86,18 +86,46 @@ void fill14(ShapeTable& t, int slot, const char* name, int a, const std::vector<
 
 }  // namespace
 
-std::vector<int> face_corners(std::string_view face) {
-  std::string digits;
+namespace {
+
+int two_digits(char a, char b) {
+  const auto ua = static_cast<unsigned char>(a);
+  const auto ub = static_cast<unsigned char>(b);
+  return std::isdigit(ua) && std::isdigit(ub) ? (a - '0') * 10 + (b - '0') : 0;
+}
+
+// Calls take(corner) for each corner of the face text, in order.
+template <class Take>
+void each_corner(std::string_view face, Take take) {
+  char pending = 0;
+  bool have_pending = false;
   for (char c : face) {
-    if (c != '|') digits.push_back(c);
+    if (c == '|') continue;
+    if (!have_pending) {
+      pending = c;
+      have_pending = true;
+    } else {
+      take(two_digits(pending, c));
+      have_pending = false;
+    }
   }
+}
+
+}  // namespace
+
+std::vector<int> face_corners(std::string_view face) {
   std::vector<int> corners;
-  for (std::size_t k = 0; k + 1 < digits.size(); k += 2) {
-    const unsigned char a = static_cast<unsigned char>(digits[k]);
-    const unsigned char b = static_cast<unsigned char>(digits[k + 1]);
-    corners.push_back(std::isdigit(a) && std::isdigit(b) ? (a - '0') * 10 + (b - '0') : 0);
-  }
+  each_corner(face, [&](int v) { corners.push_back(v); });
   return corners;
+}
+
+int read_face(std::string_view face, std::array<int, kMaxCorners>& corners) {
+  int n = 0;
+  each_corner(face, [&](int v) {
+    if (n < kMaxCorners) corners[n] = v;
+    ++n;
+  });
+  return n;
 }
 
 void define_cube(ShapeTable& t, int slot) {

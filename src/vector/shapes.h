@@ -26,10 +26,15 @@ struct Shape {
 // Slots 1 to 12; entry 0 is unused.
 using ShapeTable = std::array<Shape, kShapeSlots + 1>;
 
+constexpr int kMaxCorners = 5;
+
 // The corners of a face text such as "01|04|03|02", as vertex numbers in face order.
 // Every "|" is dropped and the rest read two digits at a time; a pair that is not two
 // digits reads as vertex 0, which no shape has.
 std::vector<int> face_corners(std::string_view face);
+// The same without allocating, for the drawing: at most kMaxCorners corners are kept and
+// the count of all the corners the text holds is returned.
+int read_face(std::string_view face, std::array<int, kMaxCorners>& corners);
 
 void define_cube(ShapeTable& t, int slot);
 void define_cube_24plane(ShapeTable& t, int slot);

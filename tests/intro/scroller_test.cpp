@@ -87,6 +87,7 @@ TEST(Scroller, FirstTextHandsOverAfter1888Frames) {
   run.frames(1879);  // 2187: the 235th letter is out, the text is still the first
   EXPECT_EQ(s->mIndex, 236);
   EXPECT_EQ(run.g().g_scrollertext, 1);
+  EXPECT_FALSE(tv::vector_object_exists(run.world()));
   run.frames(1);  // 2188
   ASSERT_EQ(run.world().first<tv::sinusscroller>(), s);
   EXPECT_EQ(run.g().g_scrollertext, 2);
@@ -94,6 +95,13 @@ TEST(Scroller, FirstTextHandsOverAfter1888Frames) {
   EXPECT_EQ(s->mText, tv::get_scrollertext(run.g()));
   EXPECT_EQ(run.g().c_demomode, 1);
   EXPECT_EQ(s->timer[0], 8);
+  const auto shapes = run.world().each<tv::object>();
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->mDemo, 1);
+  EXPECT_EQ(shapes[0]->x, 320);
+  EXPECT_EQ(shapes[0]->y, 200);
+  // The letters already out drop to the bottom line from the same frame.
+  for (const auto* l : run.world().each<tv::letter>()) EXPECT_EQ(l->y, 368);
 }
 
 // What the scroller does at the end of a text, by which text ran and whether the demo runs.

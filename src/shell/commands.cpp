@@ -5,6 +5,7 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "intro/sinusscroller.h"
 #include "play/board.h"
 #include "play/pieces.h"
 #include "play/solved.h"
@@ -135,7 +136,7 @@ void cmd_reset_intro(controller& c) {
   rt::World& w = c.world();
   g.g_scrollertext = 1;
   g.c_demomode = 1;
-  // Every sinusscroller and letter is removed here once the scroller exists.
+  remove_scroller(w);
   for (object* o : w.each<object>()) w.remove(*o);
   // The demo pad goes here with show_gamepad_demo(0) once it exists.
   g.g_showlogo = 1;

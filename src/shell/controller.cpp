@@ -9,6 +9,8 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "intro/logo.h"
+#include "intro/sinusscroller.h"
 #include "play/board.h"
 #include "play/path_grid.h"
 #include "play/solved.h"
@@ -17,6 +19,7 @@
 #include "shell/commands.h"
 #include "shell/debug.h"
 #include "shell/screen_texts.h"
+#include "vector/object.h"
 
 namespace tv {
 
@@ -166,12 +169,15 @@ void controller::on_timer(int n) {
       clock_tick(*this);
       break;
     case 2:
-      // Only the intro builds the logo (once the logo lands, when no vector object is
-      // out); elsewhere the timer stays off.
-      if (screen() == kScreenIntro) timer[2] = 750;
+      // Only the intro builds the logo, and not over the vector object; elsewhere the
+      // timer stays off.
+      if (screen() == kScreenIntro) {
+        if (!vector_object_exists(world())) draw_logo(world());
+        timer[2] = 750;
+      }
       break;
     case 1:
-      // The sine scroller starts here once it lands.
+      if (screen() == kScreenIntro) start_scroller(world());
       break;
     case 6:
       debug_message(world(), g(), "unlock buttons");

@@ -21,6 +21,9 @@ struct Globals {
   int c_demomode = 1;
   double mSinusX = 0;
   int g_showlogo = 0;
+  // The sine scroller hands these to the letter it makes next (phase in radians, glyph).
+  double mY = 0;
+  int mLetterIndex = 1;
 
   // The path grid of the board and the search's working arrays.
   std::array<int, kMazeCells> mMaze{};

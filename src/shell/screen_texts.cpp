@@ -1,5 +1,6 @@
 #include "shell/screen_texts.h"
 
+#include "intro/sinusscroller.h"
 #include "records/records_file.h"
 #include "records/settings_file.h"
 #include "shell/text_format.h"
@@ -46,9 +47,11 @@ std::string index_entry_text(const std::string& record, int i) {
 std::vector<ScreenText> intro_texts(controller& c) {
   std::vector<ScreenText> out;
   if (vector_object_exists(c.world())) return out;
-  // The credits give way to the vector object and slide out with the sine scroller once
-  // those exist; until then they stand still.
-  const double dx = 0;
+  // The sine scroller pushes the credits out to the left and, once they are past, they
+  // stay gone while it runs.
+  const bool scrolling = c.world().exists<sinusscroller>();
+  if (scrolling && c.g().mSinusX > sinusscroller::kCreditsStop) return out;
+  const double dx = scrolling ? -c.g().mSinusX : 0;
   for (const auto& [y, text] : kCredits) out.push_back({&c.game.font16, center_x(dx, text), y, text});
   return out;
 }

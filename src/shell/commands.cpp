@@ -123,8 +123,7 @@ void cmd_reset_intro(controller& c) {
   Globals& g = c.g();
   g.g_scrollertext = 1;
   g.c_demomode = 1;
-  // Scroller, its letters and the vector object are removed here once they exist.
-  show_gamepad_demo(c.world(), 0);
+  // Scroller, its letters, the vector object and the demo pad are removed here once they exist.
   g.g_showlogo = 1;
   c.timer[2] = 1;
   g.mSinusX = 0;
@@ -206,8 +205,8 @@ void pointer_pressed(controller& c) {
     w.goto_screen(kScreenIndex);
     return;
   }
-  // Every test is made on its own: the buttons do not overlap, and a press that changed
-  // the board still reaches the board's own test with the new layout.
+  // Each test stands on its own, in this order. The figure is looked up at each arrow: the
+  // restart button just above may have made a new one.
   if (under_pointer<undo>(w)) cmd_undo(c);
   if (under_pointer<restart>(w)) cmd_restart(c);
   if (under_pointer<index>(w)) cmd_to_index(c);

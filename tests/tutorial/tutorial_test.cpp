@@ -324,4 +324,16 @@ TEST(Tutorial, TheTextStandsBottomRightAndGoesWithTheBanner) {
   EXPECT_EQ(overlay(run)->mHint, hint);
 }
 
+TEST(Tutorial, APuzzleMissingFromTheFileLeavesTheOverlayWithNothingToPointAt) {
+  GameRun run("");
+  open_with(run, 5);
+  ASSERT_TRUE(run.world().exists<tv::tutorial>());
+  ASSERT_FALSE(run.world().exists<tv::player>());
+  run.click(400, 200);
+  run.click(60, 190);
+  run.frames(10);
+  EXPECT_EQ(markers(run), (std::vector<Marker>{kHidden, kHidden, kHidden, kHidden}));
+  EXPECT_EQ(overlay(run)->mHint, 1);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include "play/moves.h"
 
 #include "input/input_mapping.h"
+#include "input/swiper_player.h"
 #include "play/solved.h"
 #include "play/undo.h"
 #include "shell/constants.h"
 #include "shell/controller.h"
+#include "tutorial/tutorial.h"
 
 namespace tv {
 
@@ -37,7 +39,8 @@ void box::on_draw(rt::Canvas& canvas) {
 
 void player::on_create() {
   board_piece::on_create();
-  // The swipe detector joins the figure here once touch controls land.
+  // One detector serves the whole screen: a restart re-creates the figure, not the drag.
+  if (!world().exists<swiper_player>()) world().create<swiper_player>(592, 352);
 }
 
 void player::on_step() {
@@ -65,13 +68,14 @@ void player::move(int dx, int dy, int angle) {
     y += dy;
     solved_now = check_solved(world());
     ++c.mCurrentMoves;
-    // The tutorial hears of the pushed box and the step here once it lands.
+    has_moved_box(world());
+    has_player_moved(world());
     undo_add(c);
   } else if (is_place_free(world(), x + dx, y + dy, 1) == 1) {
     x += dx;
     y += dy;
     ++c.mCurrentMoves;
-    // The tutorial hears of the step here once it lands.
+    has_player_moved(world());
     undo_add(c);
   }
   c.mSolved = solved_now;

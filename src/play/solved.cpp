@@ -1,5 +1,7 @@
 #include "play/solved.h"
 
+#include "input/touch_buttons.h"
+
 #include "play/pieces.h"
 #include "records/records_file.h"
 #include "shell/constants.h"
@@ -30,7 +32,10 @@ void clock_tick(controller& c) {
 void solved::on_create() {
   controller& c = ctl(world());
   write_puzzle_save(c, c.mCurrentPuzzle);
-  // The undo, restart and index touch buttons go here once touch controls land.
+  // Undo, restart and the way back are done with; the banner leads to the index itself.
+  for (undo* b : world().each<undo>()) world().remove(*b);
+  for (restart* b : world().each<restart>()) world().remove(*b);
+  for (index* b : world().each<index>()) world().remove(*b);
   sprite = &world().sprite("solved");
   x = 0;
   y = kPageHeight - sprite->frame_height;

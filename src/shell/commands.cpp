@@ -5,6 +5,7 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "input/touch_buttons.h"
 #include "intro/sinusscroller.h"
 #include "play/board.h"
 #include "play/pieces.h"
@@ -15,6 +16,7 @@
 #include "records/settings_file.h"
 #include "shell/debug.h"
 #include "shell/screen_texts.h"
+#include "tutorial/tutorial.h"
 #include "vector/object.h"
 
 namespace tv {
@@ -155,13 +157,13 @@ void cmd_back(controller& c) {
 
 void cmd_undo(controller& c) {
   if (!on_puzzle_without_banner(c)) return;
-  // The tutorial hears of the undo here once it lands.
+  has_pressed_Fx(c.world(), 1);
   undo_undo_move(c);
 }
 
 void cmd_restart(controller& c) {
   if (!on_puzzle_without_banner(c)) return;
-  // The tutorial hears of the restart here once it lands.
+  has_pressed_Fx(c.world(), 2);
   set_puzzle(c, c.mCurrentPuzzle);
 }
 
@@ -174,17 +176,19 @@ void cmd_toggle_pad(controller& c) {
   const int next = settings_digit(c.mSettings, 4) == 1 ? 2 : 1;
   c.mSettings = c.mSettings.substr(0, 3) + std::to_string(next);
   save_settings(c);
-  // The virtual gamepad and the clear-record button follow the setting here once they
-  // exist, and the tutorial hears of the toggle.
+  show_gamepad(c);
+  show_redcross(c);
+  has_pressed_Fx(c.world(), 4);
 }
 
 void cmd_clear_record(controller& c) {
   if (!on_puzzle_without_banner(c)) return;
   c.mSave_Moves = 999;
   c.mSave_Time = 999;
-  // The clear-record button goes and the tutorial hears of it here once both exist.
+  for (redcross* b : c.world().each<redcross>()) c.world().remove(*b);
+  has_pressed_Fx(c.world(), 5);
   clearwrite_puzzle_save(c, c.mCurrentPuzzle);
-  // The tutorial overlay is brought up here when it is due, once it exists.
+  check_tutorial(c);
 }
 
 void cmd_music(controller& /*c*/) {
@@ -224,11 +228,17 @@ void pointer_pressed(controller& c) {
     w.goto_screen(kScreenIndex);
     return;
   }
-  // The command bar (undo, restart, index, gamepad), the clear-record button and the left
-  // and right arrow pieces are tested here, in that order, once they exist.
-  player* p = w.first<player>();
-  if (under_pointer<up>(w) && p) p->move_up();
-  if (under_pointer<down>(w) && p) p->move_down();
+  // Each test stands on its own, in this order. The figure is looked up at each arrow: the
+  // restart button just above may have made a new one.
+  if (under_pointer<undo>(w)) cmd_undo(c);
+  if (under_pointer<restart>(w)) cmd_restart(c);
+  if (under_pointer<index>(w)) cmd_to_index(c);
+  if (under_pointer<gamepad>(w)) cmd_toggle_pad(c);
+  if (under_pointer<redcross>(w)) cmd_clear_record(c);
+  if (under_pointer<up>(w) && w.first<player>()) w.first<player>()->move_up();
+  if (under_pointer<down>(w) && w.first<player>()) w.first<player>()->move_down();
+  if (under_pointer<left>(w) && w.first<player>()) w.first<player>()->move_left();
+  if (under_pointer<right>(w) && w.first<player>()) w.first<player>()->move_right();
   if (under_pointer<box>(w) || under_pointer<dot>(w) || under_pointer<background>(w)) {
     tap_on_board(c, w.mouse_x(), w.mouse_y());
   }

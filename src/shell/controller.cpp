@@ -9,6 +9,7 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "input/touch_buttons.h"
 #include "intro/logo.h"
 #include "intro/sinusscroller.h"
 #include "play/board.h"
@@ -19,6 +20,7 @@
 #include "shell/commands.h"
 #include "shell/debug.h"
 #include "shell/screen_texts.h"
+#include "tutorial/tutorial.h"
 #include "vector/object.h"
 
 namespace tv {
@@ -145,9 +147,12 @@ void controller::start_puzzle() {
   if (g().mController == 5) show_mousecursor(world());
   else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);
-  // The touch buttons, the tutorial and the clear-record button join here once they land.
+  if (g().mController == 5) create_command_bar(world());
+  check_tutorial(*this);
+  show_redcross(*this);
   timer[0] = mTick;
-  // The virtual gamepad joins here once touch controls land.
+  if (g().mController != 5) turn_off_virtual_gamepad(*this);
+  show_gamepad(*this);
 }
 
 void controller::on_step() {

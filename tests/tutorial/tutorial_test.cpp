@@ -1,0 +1,339 @@
+// The tutorial overlay on the first puzzle: when it comes, how its hints give way, where
+// its arrows, markers and pointer stand, and how it goes quiet once the puzzle is solved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/touch_buttons.h"
+#include "play/pieces.h"
+#include "play/solved.h"
+#include "support/game_run.h"
+#include "tutorial/hints.h"
+#include "tutorial/tutorial.h"
+
+namespace {
+
+using test::GameRun;
+
+// The shipped tutorial puzzle: two boxes, solved in ten moves (RRULLLULLD).
+const char* kTutorialPuzzle =
+    "########\r\n"
+    "#      #\r\n"
+    "#$.  $ #\r\n"
+    "#.  @  #\r\n"
+    "#      #\r\n"
+    "########\r\n"
+    "Title: Level 1\r\n"
+    "Author: Test\r\n"
+    "Limit: 10\r\n"
+    "\r\n"
+    "#####\r\n"
+    "#@$.#\r\n"
+    "#####\r\n"
+    "Title: Level 2\r\n"
+    "Author: Test\r\n"
+    "Limit: 1\r\n";
+
+constexpr double kStartX = 223 + 4 * 48;  // row 4, column 5
+constexpr double kStartY = 56 + 3 * 48;
+
+// Puzzle n under a scheme, with the record the records file would give it.
+void open_with(GameRun& run, int scheme, const std::string& record = "999|999|0", int n = 1) {
+  run.frames(31);
+  run.g().mController = scheme;
+  run.c().mPuzzleList[n] = record;
+  run.c().mCurrentPuzzle = n;
+  run.world().goto_screen("puzzle");
+  run.frames(1);
+  ASSERT_EQ(run.world().screen(), "puzzle");
+}
+
+tv::tutorial* overlay(GameRun& run) { return run.world().first<tv::tutorial>(); }
+
+void keys(GameRun& run, const std::string& moves) {
+  for (char m : moves) {
+    switch (m) {
+      case 'L': run.tap(rt::Key::Left); break;
+      case 'R': run.tap(rt::Key::Right); break;
+      case 'U': run.tap(rt::Key::Up); break;
+      case 'D': run.tap(rt::Key::Down); break;
+      default: break;
+    }
+  }
+}
+
+struct Marker {
+  double x, y;
+  std::string image;
+  bool operator==(const Marker&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Marker& m) { return o << m.image << "@" << m.x << "," << m.y; }
+
+const Marker kHidden{-48, -48, ""};
+
+Marker marker(const tv::tutcursor* m) {
+  if (m->x == -48 && m->y == -48) return kHidden;
+  return {m->x, m->y, m->sprite->name};
+}
+
+std::vector<Marker> markers(GameRun& run) {
+  const tv::tutorial& t = *overlay(run);
+  return {marker(t.mID1), marker(t.mID2), marker(t.mID3), marker(t.mID4)};
+}
+
+TEST(Tutorial, ComesOnPuzzleOneWhileItsRecordIsAboveTenMoves) {
+  struct Case { int puzzle; const char* record; bool shown; };
+  const Case cases[] = {{1, "999|999|0", true}, {1, "011|030|0", true}, {1, "010|030|1", false},
+                        {1, "009|030|1", false}, {2, "999|999|0", false}};
+  for (const Case& k : cases) {
+    GameRun run(kTutorialPuzzle);
+    open_with(run, 0, k.record, k.puzzle);
+    EXPECT_EQ(run.world().count<tv::tutorial>(), k.shown ? 1 : 0) << k.puzzle << " " << k.record;
+    if (k.shown) {
+      EXPECT_EQ(run.world().count<tv::tutcursor>(), 4);
+      EXPECT_EQ(run.world().count<tv::cursor_help>(), 1);
+    }
+  }
+}
+
+TEST(Tutorial, ASolveInTenMovesEndsItForLaterVisitsTwelveKeepIt) {
+  struct Case { const char* moves; bool back; };
+  for (const Case& k : {Case{"RRULLLULLD", false}, Case{"LRRRULLLULLD", true}}) {
+    GameRun run(kTutorialPuzzle);
+    open_with(run, 0);
+    keys(run, k.moves);
+    run.frames(1);
+    ASSERT_TRUE(run.world().exists<tv::solved>()) << k.moves;
+    run.tap(rt::Key::Space);  // closes the banner, back to the index
+    run.frames(30);
+    ASSERT_EQ(run.world().screen(), "index");
+    run.world().goto_screen("puzzle");
+    run.frames(1);
+    EXPECT_EQ(run.world().exists<tv::tutorial>(), k.back) << k.moves;
+  }
+}
+
+TEST(Tutorial, APushAdvancesHintOneAtOnceStepsNeedThreeWallsNone) {
+  GameRun push(kTutorialPuzzle);
+  open_with(push, 0);
+  keys(push, "U");
+  EXPECT_EQ(overlay(push)->mHint, 1);
+  keys(push, "R");  // pushes the right-hand box
+  EXPECT_EQ(overlay(push)->mHint, 2);
+  EXPECT_EQ(overlay(push)->mHasPlayerMoved, 0);
+
+  GameRun steps(kTutorialPuzzle);
+  open_with(steps, 0);
+  keys(steps, "DDDD");  // one step, then three times into the wall below
+  EXPECT_EQ(overlay(steps)->mHint, 1);
+  EXPECT_EQ(overlay(steps)->mHasPlayerMoved, 1);
+  keys(steps, "L");
+  EXPECT_EQ(overlay(steps)->mHint, 1);
+  keys(steps, "L");
+  EXPECT_EQ(overlay(steps)->mHint, 2);
+}
+
+TEST(Tutorial, ArrowsShowFreeCellsOnHintOneAndPushableBoxesOnHintTwo) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  run.frames(1);
+  const double x = kStartX, y = kStartY;
+  EXPECT_EQ(markers(run), (std::vector<Marker>{{x + 48, y, "tutcursorR"}, {x, y - 48, "tutcursorU"},
+                                               {x - 48, y, "tutcursorL"}, {x, y + 48, "tutcursorD"}}));
+  keys(run, "U");  // now the right-hand box stands to the right
+  EXPECT_EQ(markers(run), (std::vector<Marker>{kHidden, {x, y - 96, "tutcursorU"},
+                                               {x - 48, y - 48, "tutcursorL"}, {x, y, "tutcursorD"}}));
+  keys(run, "LR");  // the third step: hint 2, beside a box that can move right
+  ASSERT_EQ(overlay(run)->mHint, 2);
+  EXPECT_EQ(markers(run), (std::vector<Marker>{{x + 48, y - 48, "tutcursorR"}, kHidden, kHidden, kHidden}));
+  // The left-hand box stands against the wall: no arrow towards it.
+  GameRun wall(kTutorialPuzzle);
+  open_with(wall, 0);
+  keys(wall, "LLU");
+  ASSERT_EQ(overlay(wall)->mHint, 2);
+  EXPECT_EQ(markers(wall), (std::vector<Marker>{kHidden, kHidden, kHidden, kHidden}));
+}
+
+TEST(Tutorial, UndoHintTakesF1WithNothingToUndoAndARestartKeepsTheHint) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  keys(run, "LRL" "R");
+  ASSERT_EQ(overlay(run)->mHint, 3);
+  run.tap(rt::Key::F2);
+  EXPECT_EQ(overlay(run)->mHint, 3);
+  EXPECT_EQ(run.c().mCurrentMoves, 0);
+  run.tap(rt::Key::F1);
+  EXPECT_EQ(overlay(run)->mHint, 4);
+  // The goal hint: markers on both boxes in reading order, the targets pulsing.
+  run.frames(1);
+  EXPECT_EQ(markers(run), (std::vector<Marker>{{271, 152, "tutcursor"}, {463, 152, "tutcursor"}, kHidden, kHidden}));
+  for (const tv::dot* d : run.world().each<tv::dot>()) EXPECT_DOUBLE_EQ(d->image_speed, 0.05);
+  // Targets made anew by a restart during the hint stand still.
+  run.tap(rt::Key::F2);
+  for (const tv::dot* d : run.world().each<tv::dot>()) EXPECT_DOUBLE_EQ(d->image_speed, 0);
+  EXPECT_EQ(overlay(run)->mHint, 4);
+  keys(run, "LRL");
+  run.frames(1);  // the re-created figure steps after the overlay: it sees the step a frame later
+  EXPECT_EQ(overlay(run)->mHint, 5);
+  for (const tv::dot* d : run.world().each<tv::dot>()) {
+    EXPECT_DOUBLE_EQ(d->image_speed, 0);
+    EXPECT_DOUBLE_EQ(d->image_index, 0);
+  }
+}
+
+TEST(Tutorial, TheTargetsStopWhenTheGoalHintEnds) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  overlay(run)->mHint = 3;
+  run.tap(rt::Key::F1);
+  run.frames(30);
+  ASSERT_EQ(overlay(run)->mHint, 4);
+  EXPECT_GT(run.world().first<tv::dot>()->image_index, 0);
+  keys(run, "U" "R");  // a push ends the goal hint
+  EXPECT_EQ(overlay(run)->mHint, 5);
+  for (const tv::dot* d : run.world().each<tv::dot>()) EXPECT_DOUBLE_EQ(d->image_index, 0);
+}
+
+TEST(Tutorial, NextHintBySchemeAndClearRecordButton) {
+  struct Case { int hint, scheme; bool cross; int next; };
+  const Case cases[] = {{6, 5, false, 7}, {6, 0, false, 8}, {6, 3, false, 8}, {7, 5, false, 8},
+                        {8, 5, true, 9},  {8, 5, false, 1}, {8, 0, false, 9}, {8, 4, false, 9},
+                        {9, 5, true, 1},  {9, 0, false, 1}, {1, 0, false, 2}, {5, 5, false, 6}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(tv::next_hint(k.hint, k.scheme, k.cross), k.next) << k.hint << " " << k.scheme << " " << k.cross;
+  }
+}
+
+TEST(Tutorial, HintNineClearsTheRecordByTouchOrF5) {
+  GameRun touch(kTutorialPuzzle);
+  open_with(touch, 5, "012|065|0");
+  overlay(touch)->mHint = 9;
+  touch.frames(1);
+  const tv::redcross* cross = touch.world().first<tv::redcross>();
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(overlay(touch)->mID5->x, cross->x + 8);
+  EXPECT_EQ(overlay(touch)->mID5->y, cross->y + 8);
+  touch.click(140, 265);
+  EXPECT_EQ(touch.c().mSave_Moves, 999);
+  EXPECT_FALSE(touch.world().exists<tv::redcross>());
+  EXPECT_EQ(overlay(touch)->mHint, 1);
+  EXPECT_EQ(touch.world().count<tv::tutorial>(), 1);
+
+  GameRun keys(kTutorialPuzzle);
+  open_with(keys, 0, "012|065|0");
+  overlay(keys)->mHint = 9;
+  keys.frames(1);
+  EXPECT_EQ(overlay(keys)->mID5->x, 528);
+  EXPECT_EQ(overlay(keys)->mID5->y, 376);
+  keys.tap(rt::Key::F5);
+  EXPECT_EQ(keys.c().mPuzzleList[1], "999|999|0");
+  EXPECT_EQ(overlay(keys)->mHint, 1);
+}
+
+TEST(Tutorial, ClearingARecordOfTenOrFewerBringsTheOverlayAtOnce) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0, "010|030|1");
+  ASSERT_FALSE(run.world().exists<tv::tutorial>());
+  run.tap(rt::Key::F5);
+  EXPECT_TRUE(run.world().exists<tv::tutorial>());
+  run.tap(rt::Key::F5);
+  EXPECT_EQ(run.world().count<tv::tutorial>(), 1);
+}
+
+TEST(Tutorial, MusicHintUnderTouchWithoutARecordLeadsBackToOne) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 5);
+  overlay(run)->mHint = 8;
+  run.frames(1);
+  EXPECT_EQ(overlay(run)->mID5->x, 560);
+  EXPECT_EQ(overlay(run)->mID5->y, 32);
+  tv::has_pressed_Fx(run.world(), 6);  // what the music switch tells on the puzzle screen
+  run.frames(1);
+  EXPECT_EQ(overlay(run)->mHint, 1);
+}
+
+TEST(Tutorial, CommandsCountOnlyWhenTheyTakeEffect) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  overlay(run)->mHint = 7;  // never shown under the keyboard; F4 must not end it
+  run.tap(rt::Key::F4);
+  EXPECT_EQ(overlay(run)->mF4Pressed, 0);
+  EXPECT_EQ(overlay(run)->mHint, 7);
+
+  GameRun touch(kTutorialPuzzle);
+  open_with(touch, 5);
+  overlay(touch)->mHint = 7;
+  touch.frames(1);
+  EXPECT_EQ(overlay(touch)->mID5->x, 176);
+  touch.click(170, 360);
+  EXPECT_EQ(overlay(touch)->mHint, 8);
+}
+
+TEST(Tutorial, ATapToMoveWalkCountsNoStep) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 5);
+  run.click(223 + 48 + 10, 56 + 48 + 10);  // row 2, column 2: a walk of several cells
+  EXPECT_GT(run.c().mCurrentMoves, 1);
+  EXPECT_EQ(overlay(run)->mHasPlayerMoved, 0);
+  EXPECT_EQ(overlay(run)->mHint, 1);
+}
+
+TEST(Tutorial, TheStepCounterStopsAtOneHundred) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  for (int i = 0; i < 150; ++i) tv::has_player_moved(run.world());
+  EXPECT_EQ(overlay(run)->mHasPlayerMoved, 100);
+}
+
+TEST(Tutorial, TheQuestionMarkPulsesBetweenPointEightAndOnePointTwo) {
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  const double expected[] = {1.1, 1.2, 1.1, 1.0, 0.9, 0.8, 0.9, 1.0};
+  const int phase = 5 - overlay(run)->timer[0];  // frames until the first tick
+  run.frames(5 - phase);
+  for (double z : expected) {
+    EXPECT_NEAR(overlay(run)->mZoom, z, 1e-9);
+    run.frames(5);
+  }
+}
+
+TEST(Tutorial, TheTextStandsBottomRightAndGoesWithTheBanner) {
+  // Whether anything white is drawn in the box (view pixels).
+  auto inked = [](const rt::World& w, int x0, int y0, int x1, int y1) {
+    const rt::Image& px = w.canvas().pixels();
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (px.at(x, y)[0] > 240 && px.at(x, y)[1] > 240 && px.at(x, y)[2] > 240) return true;
+    return false;
+  };
+  GameRun run(kTutorialPuzzle);
+  open_with(run, 0);
+  run.frames(1);
+  // "USE ARROW KEYS" / "TO MOVE PLAYER": 14 characters from x = 400 to 624.
+  EXPECT_TRUE(inked(run.world(), 400, 320, 624, 352));
+  EXPECT_FALSE(inked(run.world(), 624, 320, 640, 352));
+  keys(run, "RRULLLULLD");
+  run.frames(2);
+  ASSERT_TRUE(run.world().exists<tv::solved>());
+  ASSERT_TRUE(overlay(run) != nullptr);
+  EXPECT_EQ(markers(run), (std::vector<Marker>{kHidden, kHidden, kHidden, kHidden}));
+  EXPECT_EQ(overlay(run)->mID5->x, -48);
+  const int hint = overlay(run)->mHint;
+  keys(run, "LLL");
+  EXPECT_EQ(overlay(run)->mHint, hint);
+}
+
+TEST(Tutorial, APuzzleMissingFromTheFileLeavesTheOverlayWithNothingToPointAt) {
+  GameRun run("");
+  open_with(run, 5);
+  ASSERT_TRUE(run.world().exists<tv::tutorial>());
+  ASSERT_FALSE(run.world().exists<tv::player>());
+  run.click(400, 200);
+  run.click(60, 190);
+  run.frames(10);
+  EXPECT_EQ(markers(run), (std::vector<Marker>{kHidden, kHidden, kHidden, kHidden}));
+  EXPECT_EQ(overlay(run)->mHint, 1);
+}
+
+}  // namespace

@@ -35,8 +35,9 @@ Kind* under_pointer(rt::World& w) {
 
 // A press on the demo pad's arrows, or in the margin around them, steers the object and
 // must not reset the intro.
-bool over_demo_pad(const rt::World& /*w*/) {
-  return false;  // the demo arrows (up_demo, down_demo, left_demo, right_demo) and in_virtual_area are asked here once they exist
+bool over_demo_pad(rt::World& w) {
+  return under_pointer<up_demo>(w) || under_pointer<down_demo>(w) || under_pointer<left_demo>(w) ||
+         under_pointer<right_demo>(w) || in_virtual_area(w) == 1;
 }
 
 void dispatch_intro(controller& c) {
@@ -140,7 +141,7 @@ void cmd_reset_intro(controller& c) {
   g.c_demomode = 1;
   remove_scroller(w);
   for (object* o : w.each<object>()) w.remove(*o);
-  // The demo pad goes here with show_gamepad_demo(0) once it exists.
+  show_gamepad_demo(w, 0);
   g.g_showlogo = 1;
   c.timer[2] = 1;
   g.mSinusX = 0;

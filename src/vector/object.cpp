@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/touch_buttons.h"
+#include "intro/logo.h"
 #include "shell/controller.h"
 #include "vector/menu.h"
 #include "vector/morph.h"
@@ -21,9 +23,16 @@ constexpr int kRemoveAfterEnd = 60;
 
 enum class Arrow { Up, Down, Left, Right };
 
-// Whether the pointer lies within one of the demo pad's arrow buttons.
-bool over(const rt::World& /*world*/, Arrow /*arrow*/) {
-  return false;  // the demo pad's arrow buttons (up_demo, down_demo, left_demo, right_demo) are asked here once they exist
+// Whether the pointer lies within that arrow button of the demo pad.
+bool over(const rt::World& w, Arrow arrow) {
+  const double px = w.mouse_x(), py = w.mouse_y();
+  switch (arrow) {
+    case Arrow::Up: return w.at<up_demo>(px, py) != nullptr;
+    case Arrow::Down: return w.at<down_demo>(px, py) != nullptr;
+    case Arrow::Left: return w.at<left_demo>(px, py) != nullptr;
+    case Arrow::Right: return w.at<right_demo>(px, py) != nullptr;
+  }
+  return false;
 }
 
 // Angles stay within a turn: above 359 (not 360) a turn is taken off, below 0 one is added.
@@ -49,7 +58,7 @@ void object::on_create() {
   mPressed = -1;
   mCheck = -1;
   mFlashcolor = rt::kWhite;
-  // The demo pad under touch: shown here with show_gamepad_demo(1) once it exists.
+  if (mDemo == 0 && game.g.mController == 5) show_gamepad_demo(world(), 1);
 
   mStepAngle = 0.05;
   mAlarm0 = 1;
@@ -157,7 +166,7 @@ void object::end_demo() {
   flash();
   Globals& g = game.g;
   g.g_showlogo = 2;
-  // The box logo is laid out anew here with draw_logo once it exists.
+  draw_logo(world());
   controller& c = ctl(world());
   c.timer[2] = kLogoTimer;
   g.g_scrollertext = 1;

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "input/touch_buttons.h"
+#include "intro/letter.h"
+#include "intro/sinusscroller.h"
+#include "shell/commands.h"
+#include "shell/screen_texts.h"
+#include "support/game_run.h"
+#include "vector/menu.h"
+#include "vector/object.h"
+
+namespace {
+
+using rt::Key;
+
+// The intro past its input lock with a demo object on screen, as the scroller brings it.
+struct DemoRun {
+  test::GameRun run;
+  DemoRun() {
+    run.frames(31);
+    tv::cmd_demo_object(run.c());
+    run.frames(1);
+  }
+  rt::World& w() { return run.world(); }
+  tv::object* o() { return w().first<tv::object>(); }
+  void press(double x, double y) {
+    run.input().pointer_x = x;
+    run.input().pointer_y = y;
+    run.input().pointer_pressed = run.input().pointer_held = true;
+    run.frames(1);
+  }
+  void release() {
+    run.input().pointer_held = false;
+    run.input().pointer_released = true;
+    run.frames(1);
+  }
+};
+
+TEST(VectorIntro, ConfirmTakesOverThenResets) {
+  DemoRun d;
+  ASSERT_TRUE(d.o());
+  EXPECT_EQ(d.o()->mDemo, 1);
+  EXPECT_TRUE(d.o()->sequence_running());
+  d.run.tap(Key::Return);
+  ASSERT_EQ(d.w().count<tv::object>(), 1);
+  EXPECT_EQ(d.o()->mDemo, 0);
+  EXPECT_FALSE(d.o()->sequence_running());
+  EXPECT_EQ(d.run.g().c_demomode, 0);
+  EXPECT_EQ(d.w().screen(), "intro");
+  EXPECT_EQ(d.w().count<tv::up_demo>(), 0);  // keyboard: no demo pad
+  d.run.tap(Key::Return);
+  EXPECT_EQ(d.w().count<tv::object>(), 0);
+  EXPECT_EQ(d.w().screen(), "intro");
+  EXPECT_EQ(d.run.g().c_demomode, 1);
+  EXPECT_EQ(d.run.g().g_showlogo, 1);
+  EXPECT_EQ(d.run.c().timer[1], 300);
+  // With no object the confirm opens the index again.
+  d.run.tap(Key::Return);
+  d.run.frames(1);
+  EXPECT_EQ(d.w().screen(), "index");
+}
+
+TEST(VectorIntro, BackResetsWhileAnObjectIsOut) {
+  DemoRun d;
+  d.run.frames(5 * 8);  // some letters on the way
+  d.w().create<tv::sinusscroller>(0, 0);
+  d.run.frames(20);
+  ASSERT_GT(d.w().count<tv::letter>(), 0);
+  d.run.tap(Key::Escape);
+  EXPECT_FALSE(d.w().ended());
+  EXPECT_EQ(d.w().count<tv::object>(), 0);
+  EXPECT_EQ(d.w().count<tv::sinusscroller>(), 0);
+  EXPECT_EQ(d.w().count<tv::letter>(), 0);
+  d.run.tap(Key::Escape);
+  EXPECT_TRUE(d.w().ended());
+}
+
+TEST(VectorIntro, CreditsHideWhileAnObjectIsOut) {
+  test::GameRun run;
+  run.frames(31);
+  EXPECT_FALSE(tv::intro_texts(run.c()).empty());
+  tv::cmd_demo_object(run.c());
+  EXPECT_TRUE(tv::intro_texts(run.c()).empty());
+}
+
+// Under touch: the press that takes over brings up the demo pad; the arrows steer; a press
+// in the pad's margin does nothing; one elsewhere resets the intro and takes the pad down.
+TEST(VectorIntro, PointerTakesOverSteersAndResets) {
+  DemoRun d;
+  d.press(100, 100);
+  d.release();
+  ASSERT_TRUE(d.o());
+  EXPECT_EQ(d.o()->mDemo, 0);
+  EXPECT_EQ(d.run.g().mController, 5);
+  EXPECT_EQ(d.w().count<tv::right_demo>(), 1);
+  EXPECT_EQ(d.w().count<tv::object>(), 1);
+
+  // Down arrow: the cursor moves to row 2; right arrow: the type changes, once.
+  d.press(tv::kDemoDownAt.x + 5, tv::kDemoDownAt.y + 5);
+  d.release();
+  EXPECT_EQ(d.o()->mCursorY, 48);
+  d.press(tv::kDemoRightAt.x + 5, tv::kDemoRightAt.y + 5);
+  d.run.frames(5);
+  d.release();
+  EXPECT_EQ(d.o()->mType, 1);
+
+  // On the zoom row the held arrow acts every frame, and stops with the release.
+  d.o()->mCursorY = 160;
+  d.press(tv::kDemoRightAt.x + 5, tv::kDemoRightAt.y + 5);  // the press frame holds too
+  d.run.frames(9);
+  d.release();
+  EXPECT_EQ(d.o()->mZoom, 30);
+  EXPECT_EQ(d.o()->mCheck, -1);
+  d.run.frames(5);
+  EXPECT_EQ(d.o()->mZoom, 30);
+
+  // In the pad's margin but on no arrow: nothing.
+  d.press(500, 230);
+  d.release();
+  EXPECT_EQ(d.w().count<tv::object>(), 1);
+  // Elsewhere: the intro starts over and the pad goes.
+  d.press(300, 100);
+  d.release();
+  EXPECT_EQ(d.w().count<tv::object>(), 0);
+  EXPECT_EQ(d.w().count<tv::right_demo>(), 0);
+  EXPECT_EQ(d.w().screen(), "intro");
+}
+
+TEST(VectorIntro, ArrowPressedDuringAMorphActsOnceItEnds) {
+  DemoRun d;
+  d.press(100, 100);
+  d.release();
+  tv::object& o = *d.o();
+  o.mCursorY = 176;  // Transform
+  d.press(tv::kDemoRightAt.x + 5, tv::kDemoRightAt.y + 5);
+  d.release();
+  ASSERT_EQ(o.mShapeTransform, 5);
+  // While it morphs, a press on the up arrow waits.
+  d.press(tv::kDemoUpAt.x + 5, tv::kDemoUpAt.y + 5);
+  d.release();
+  EXPECT_EQ(o.mCursorY, 176);
+  EXPECT_EQ(o.mPressed, 90);
+  for (int i = 0; i < 60 && !tv::can_change_menu(o); ++i) d.run.frames(1);
+  d.run.frames(1);
+  EXPECT_EQ(o.mShape, 3);
+  EXPECT_EQ(o.mCursorY, 160);
+  EXPECT_EQ(o.mPressed, -1);
+}
+
+TEST(VectorIntro, DemoPointerHandlersDoNothing) {
+  DemoRun d;
+  tv::object& o = *d.o();
+  const int cursor = o.mCursorY;
+  o.on_pointer_pressed();
+  o.on_pointer_held();
+  EXPECT_EQ(o.mPressed, -1);
+  EXPECT_EQ(o.mCheck, -1);
+  EXPECT_EQ(o.mCursorY, cursor);
+}
+
+}  // namespace

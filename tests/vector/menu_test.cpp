@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "vector/cursor_vector.h"
 #include "vector/object_run.h"
 #include "vector/vector_fixture.h"
 
@@ -221,6 +222,26 @@ TEST(VectorMenu, AnglesWrapAboveThreeFiftyNine) {
   m.run.frames(1);
   EXPECT_NEAR(o.mAngle_X, -0.5, 1e-9);  // 359.5 is above 359
   EXPECT_NEAR(o.mAngle_Y, 359.5, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorMenu, StandAloneCursorFrameShowsOnlyWhileAnObjectExists) {
+  test::GameRun run;
+  run.frames(31);
+  run.world().create<tv::cursor_vector>(200, 10);
+  run.frames(1);
+  auto white = [&](int x, int y) { return test::pixel(run.world().canvas(), x, y) == rt::kWhite; };
+  EXPECT_FALSE(white(272, 10));
+  run.g().mController = 0;
+  tv::cmd_take_over_object(run.c());
+  run.frames(1);
+  EXPECT_TRUE(white(272, 10));   // top line
+  EXPECT_TRUE(white(344, 18));   // right line
+  EXPECT_TRUE(white(201, 18));   // left line, a pixel in
+  EXPECT_TRUE(white(272, 26));   // bottom line
 }
 
 }  // namespace

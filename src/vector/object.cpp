@@ -20,6 +20,7 @@ constexpr int kGrowCloseLimit = 80;
 constexpr int kLogoTimer = 750;
 constexpr int kScrollerRestart = 300;
 constexpr int kRemoveAfterEnd = 60;
+constexpr int kBehindEverything = 1000;
 
 enum class Arrow { Up, Down, Left, Right };
 
@@ -50,6 +51,9 @@ double tenths_down(double v, double step) { return std::round((v - step) * 1e6) 
 bool vector_object_exists(const rt::World& world) { return world.exists<object>(); }
 
 void object::on_create() {
+  // Behind everything else on the intro: up close the shape fills the view, and the
+  // buttons, the demo pad, the logo and the letters must stay in sight over it.
+  depth = kBehindEverything;
   mDemo = game.g.c_demomode;
   mCursorY = kMenuFirstY;
   mTimelineRunning = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "intro/boxlogo.h"
 #include "vector/cursor_vector.h"
 #include "vector/object_run.h"
 #include "vector/vector_fixture.h"
@@ -175,6 +176,8 @@ TEST(VectorMenu, RowTextsAndCursorFrame) {
   // The frame around row 3: top, right and bottom lines, and the left one a pixel in.
   m.to_row(3);
   o.mZoom = 0;
+  // The intro's first logo still stands over this corner; the object draws behind it.
+  for (tv::boxlogo* b : m.run.world().each<tv::boxlogo>()) m.run.world().remove(*b);
   m.run.frames(1);
   const rt::Canvas& c = m.run.world().canvas();
   auto white = [&](int x, int y) { return test::pixel(c, x, y) == rt::kWhite; };

@@ -151,7 +151,7 @@ void draw_vector_shape(const object& o, rt::Canvas& canvas) {
 
   const bool valid_shape = o.mShape >= 1 && o.mShape <= kShapeSlots;
   const bool morphing = o.mShapeTransform >= 1 && o.mShapeTransform <= kShapeSlots;
-  const Shape empty;
+  static const Shape empty;
   const Shape& from = valid_shape ? o.shapes[o.mShape] : empty;
   const Shape& to = morphing ? o.shapes[o.mShapeTransform] : from;
   const double t = morphing ? o.mTransform : 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input/touch_buttons.h"
+#include "intro/boxlogo.h"
 #include "intro/letter.h"
 #include "intro/sinusscroller.h"
 #include "shell/commands.h"
@@ -156,6 +157,50 @@ TEST(VectorIntro, DemoPointerHandlersDoNothing) {
   EXPECT_EQ(o.mPressed, -1);
   EXPECT_EQ(o.mCheck, -1);
   EXPECT_EQ(o.mCursorY, cursor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorIntro, DemoTimersGrowFadeAndEnd) {
+  DemoRun d;
+  tv::object& o = *d.o();
+  // Moment 0 acted in the creation: flash at full strength, growing from zoom 0.
+  EXPECT_EQ(o.mZoom, 1);  // one frame of growth so far
+  std::vector<double> flash;
+  for (int i = 0; i < 17; ++i) {
+    flash.push_back(o.mFlash);
+    d.run.frames(1);
+  }
+  EXPECT_EQ(o.mZoom, 18);
+  d.run.frames(5);
+  EXPECT_EQ(o.mZoom, 18);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(flash[k], 0.9 - 0.1 * k, 1e-9) << k;
+  EXPECT_EQ(flash[10], 0);
+
+  // The shrink's last step ends the demo.
+  o.stop_sequence();
+  o.mZoom = 2;
+  o.timer[4] = 1;
+  d.run.g().mSinusX = 100;
+  d.run.g().g_scrollertext = 2;
+  d.run.frames(1);
+  EXPECT_EQ(o.mZoom, 1);
+  const int boxes_before = d.w().count<tv::boxlogo>();
+  d.run.frames(1);
+  EXPECT_EQ(o.mZoom, 0);
+  EXPECT_EQ(o.mFlash, 1);
+  EXPECT_EQ(d.run.g().g_showlogo, 2);
+  EXPECT_GT(d.w().count<tv::boxlogo>(), boxes_before);
+  EXPECT_EQ(d.run.c().timer[2], 750);
+  EXPECT_EQ(d.run.c().timer[1], 300);
+  EXPECT_EQ(d.run.g().g_scrollertext, 1);
+  EXPECT_EQ(d.run.g().mSinusX, 0);
+  d.run.frames(59);
+  EXPECT_EQ(d.w().count<tv::object>(), 1);
+  d.run.frames(1);
+  EXPECT_EQ(d.w().count<tv::object>(), 0);
 }
 
 }  // namespace

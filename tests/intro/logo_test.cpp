@@ -130,6 +130,7 @@ TEST(Logo, BurstsAtTenSecondsFallsAwayAndTheNextGrowsIn) {
   // Small, it covers only the middle of its cell.
   const int cx = static_cast<int>(first->x), cy = static_cast<int>(first->y);
   EXPECT_TRUE(background_at(run.world(), cx + 3, cy + 3));
+  EXPECT_FALSE(background_at(run.world(), cx + 12, cy + 12));
   for (int step = 1; step <= 11; ++step) {
     run.frames(3);
     EXPECT_EQ(first->mDeel, tv::boxlogo::kSmallest - 2 * step) << step;

@@ -14,8 +14,10 @@ constexpr int kMixRate = 48000;
 
 class ModulePlayer {
  public:
-  // Parses a module; on failure returns null and says why in *error.
-  static std::unique_ptr<ModulePlayer> load(const std::vector<std::uint8_t>& bytes, std::string* error);
+  // Parses a module; on failure returns null and says why in *error. Without `measure`
+  // the load is several times quicker but duration_seconds() is not to be asked.
+  static std::unique_ptr<ModulePlayer> load(const std::vector<std::uint8_t>& bytes, std::string* error,
+                                            bool measure = true);
   ~ModulePlayer();
   ModulePlayer(const ModulePlayer&) = delete;
   ModulePlayer& operator=(const ModulePlayer&) = delete;

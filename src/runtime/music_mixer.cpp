@@ -23,7 +23,7 @@ void MusicMixer::play_loop(const std::string& track, double volume, int /*priori
   const std::filesystem::path path = folder_ / (track + ".mod");
   if (it == files_.end()) it = files_.emplace(track, read_file_bytes(path)).first;
   std::string error;
-  std::unique_ptr<ModulePlayer> player = ModulePlayer::load(it->second, &error);
+  std::unique_ptr<ModulePlayer> player = ModulePlayer::load(it->second, &error, false);
   if (!player && reported_.insert(track).second) {
     log_ << "no music from " << path.string() << ": " << error << "\n";
   }

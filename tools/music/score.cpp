@@ -92,8 +92,8 @@ Cell parse_cell(const std::string& text, const Reader& r) {
     if (cell.instrument < 1 || cell.instrument > kSampleSlots) r.fail("instrument out of 01..31");
   }
   if (w[2] != "...") {
-    if (w[2].size() != 3) r.fail("bad effect '" + w[2] + "'");
-    cell.effect = parse_hex(w[2].substr(0, 1), r, "effect");
+    if (w[2].size() != 3 || hex_digit(w[2][0]) < 0) r.fail("bad effect '" + w[2] + "'");
+    cell.effect = hex_digit(w[2][0]);
     cell.param = parse_hex(w[2].substr(1), r, "effect");
   }
   return cell;

@@ -12,6 +12,7 @@
 #include "input/touch_buttons.h"
 #include "intro/logo.h"
 #include "intro/sinusscroller.h"
+#include "music/music.h"
 #include "play/board.h"
 #include "play/path_grid.h"
 #include "play/solved.h"
@@ -115,7 +116,7 @@ void controller::start_intro() {
   lock_buttons();
   gl.g_scrollertext = 1;
   load_settings(*this);
-  // The intro track and the music button join here when the music lands.
+  start_screen_music(*this, kScreenIntro);
   gl.g_showlogo = 1;
   timer[2] = 1;
   gl.mSinusX = 0;
@@ -124,7 +125,7 @@ void controller::start_intro() {
 
 void controller::start_index() {
   timer[2] = -1;
-  // The index track and the music button join here when the music lands.
+  start_screen_music(*this, kScreenIndex);
   do_check_mousecursor(world(), g());
   load_game(*this);
   swiper& pages = world().create<swiper>(320, 0);
@@ -143,7 +144,7 @@ void controller::start_index() {
 
 void controller::start_puzzle() {
   timer[2] = -1;
-  // A puzzle track and the music button join here when the music lands.
+  start_screen_music(*this, kScreenPuzzle);
   if (g().mController == 5) show_mousecursor(world());
   else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);

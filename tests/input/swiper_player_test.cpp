@@ -52,15 +52,21 @@ TEST(SwiperPlayer, ADragFromTheFigureStepsOnceTheWayItWent) {
       // However far it runs, one press makes one step.
       {200, 0, 10, 48, 0}, {0, 150, 10, 0, 48},
   };
-  for (const Case& k : cases) {
-    GameRun run(kRoom);
-    run.open_puzzle(1, 0);  // drags work under every scheme
-    ASSERT_EQ(run.world().count<tv::swiper_player>(), 1);
-    drag(run, kFigureX + 24, kFigureY + 24, k.dx, k.dy, k.steps);
-    const tv::player& p = *run.world().first<tv::player>();
-    EXPECT_EQ(p.x - kFigureX, k.to_x) << k.dx << "," << k.dy;
-    EXPECT_EQ(p.y - kFigureY, k.to_y) << k.dx << "," << k.dy;
-    EXPECT_EQ(run.c().mCurrentMoves, k.to_x != 0 || k.to_y != 0 ? 1 : 0) << k.dx << "," << k.dy;
+  // Drags work under every scheme; under mouse/touch the press on the figure is also a
+  // tap on its own cell, which must add nothing.
+  for (int scheme : {0, 5}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE("scheme " + std::to_string(scheme) + " drag " + std::to_string(k.dx) + "," +
+                   std::to_string(k.dy));
+      GameRun run(kRoom);
+      run.open_puzzle(1, scheme);
+      ASSERT_EQ(run.world().count<tv::swiper_player>(), 1);
+      drag(run, kFigureX + 24, kFigureY + 24, k.dx, k.dy, k.steps);
+      const tv::player& p = *run.world().first<tv::player>();
+      EXPECT_EQ(p.x - kFigureX, k.to_x);
+      EXPECT_EQ(p.y - kFigureY, k.to_y);
+      EXPECT_EQ(run.c().mCurrentMoves, k.to_x != 0 || k.to_y != 0 ? 1 : 0);
+    }
   }
 }
 

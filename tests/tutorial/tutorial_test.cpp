@@ -248,9 +248,15 @@ TEST(Tutorial, MusicHintUnderTouchWithoutARecordLeadsBackToOne) {
   run.frames(1);
   EXPECT_EQ(overlay(run)->mID5->x, 560);
   EXPECT_EQ(overlay(run)->mID5->y, 32);
-  tv::has_pressed_Fx(run.world(), 6);  // what the music switch tells on the puzzle screen
-  run.frames(1);
+  run.click(555, 25);  // the music button
   EXPECT_EQ(overlay(run)->mHint, 1);
+
+  GameRun keys(kTutorialPuzzle);
+  open_with(keys, 0);
+  overlay(keys)->mHint = 8;
+  keys.tap(rt::Key::F6);
+  keys.frames(1);
+  EXPECT_EQ(overlay(keys)->mHint, 9);
 }
 
 TEST(Tutorial, CommandsCountOnlyWhenTheyTakeEffect) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -211,6 +212,44 @@ TEST(VectorRender, SplitFacesHaveNoSeamAndNoOverlap) {
       ASSERT_EQ(half != 0, pixel(whole, x, y) != 0) << x << "," << y;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorRender, WhatInvertAndShadingChangeByType) {
+  auto picture = [](int type, int invert, int shading) {
+    test::Probe p(type, 3, 12);
+    p.o.mShape = 7;
+    p.o.mAngle_X = 25;
+    p.o.mAngle_Y = 40;
+    p.o.mInvert = invert;
+    p.o.mShading = shading;
+    p.draw();
+    return p.canvas.pixels().rgba;
+  };
+  // Wireframe: neither changes anything.
+  EXPECT_EQ(picture(0, 1, 2), picture(0, 0, 1));
+  // Wire: shading changes nothing, invert swaps the outlines.
+  EXPECT_EQ(picture(1, 0, 2), picture(1, 0, 1));
+  EXPECT_NE(picture(1, 1, 1), picture(1, 0, 1));
+  // Filled without shading: every face in its plain colour.
+  test::Probe plain(2, 3, 12);
+  plain.o.mShape = 7;
+  plain.o.mAngle_X = 25;
+  plain.o.mAngle_Y = 40;
+  plain.o.mShading = 2;
+  const auto& c = plain.draw();
+  const rt::Rgb palette[] = {0, 0xFF0000, 0x00FFFF, 0x008000, 0xFFFF00, 0x0000FF, 0x800080};
+  for (int y = 0; y < rt::kViewHeight; y += 3) {
+    for (int x = 0; x < rt::kViewWidth; x += 3) {
+      const rt::Rgb v = pixel(c, x, y);
+      EXPECT_NE(std::find(std::begin(palette), std::end(palette), v), std::end(palette)) << x << "," << y;
+    }
+  }
+  // With shading on, the same view has shaded, off-palette faces.
+  EXPECT_NE(picture(2, 0, 1), std::vector<std::uint8_t>(plain.canvas.pixels().rgba));
 }
 
 }  // namespace

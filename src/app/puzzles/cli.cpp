@@ -6,6 +6,7 @@
 
 #include "app/puzzles/board.h"
 #include "app/puzzles/generator.h"
+#include "app/puzzles/puzzle_reader.h"
 #include "app/puzzles/solver.h"
 #include "app/puzzles/verify.h"
 #include "play/puzzle_file.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: torvelo-puzzles verify [FILE]\n"
     "       torvelo-puzzles solve N [FILE]\n"
-    "       torvelo-puzzles generate [--seed S] [--layouts K] [--climbs K] [--steps K] [--out FILE]\n";
+    "       torvelo-puzzles generate [--seed S] [--rooms K] [--steps K] [--threads K] [--out FILE]\n";
 
 template <typename T>
 bool parse_number(const std::string& s, T& out) {
@@ -55,7 +56,8 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
       return 1;
     }
     out << "verifying " << file << '\n';
-    const VerifyReport report = verify_all([&](int n) { return play::read_puzzle_file(file, n); });
+    std::ifstream in(file, std::ios::binary);
+    const VerifyReport report = verify_all(read_all_puzzles(in, kPuzzleCount), true);
     return print_verify(report, out);
   }
 
@@ -95,13 +97,14 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
       const bool has_value = i + 1 < args.size();
       if (args[i] == "--seed" && has_value && parse_number(args[i + 1], options.seed)) {
         ++i;
-      } else if (args[i] == "--layouts" && has_value && parse_number(args[i + 1], options.layouts) &&
-                 options.layouts > 0) {
+      } else if (args[i] == "--rooms" && has_value && parse_number(args[i + 1], options.rooms) &&
+                 options.rooms > 0) {
         ++i;
-      } else if (args[i] == "--climbs" && has_value && parse_number(args[i + 1], options.climbs)) {
+      } else if (args[i] == "--steps" && has_value && parse_number(args[i + 1], options.climb_steps) &&
+                 options.climb_steps >= 0) {
         ++i;
-      } else if (args[i] == "--steps" && has_value &&
-                 parse_number(args[i + 1], options.climb_steps) && options.climb_steps > 0) {
+      } else if (args[i] == "--threads" && has_value && parse_number(args[i + 1], options.threads) &&
+                 options.threads > 0) {
         ++i;
       } else if (args[i] == "--out" && has_value) {
         out_file = args[++i];
@@ -112,7 +115,7 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
     }
     const auto set = generate(options, err);
     if (set.size() != static_cast<std::size_t>(kPuzzleCount)) {
-      err << "only " << set.size() << " puzzles made; try more --layouts\n";
+      err << "only " << set.size() << " puzzles made; try more --rooms\n";
       return 1;
     }
     if (out_file.empty()) {

@@ -276,8 +276,8 @@ TEST(Verify, SetRules) {
       {"states, puzzles 11-100", [](auto& p) { for (int n = 11; n <= 100; ++n) p[static_cast<std::size_t>(n - 1)].states = 500 + (n * 37) % 90; }},
       {"box changes with the number", [](auto& p) { for (auto& r : p) r.box_changes = 3; }},
       {"push share", [](auto& p) { for (auto& r : p) r.pushes = r.moves / 5; }},
-      {"two boxes", [](auto& p) { for (int n = 31; n <= 45; ++n) p[static_cast<std::size_t>(n - 1)].boxes = 2; }},
-      {"1-10", [](auto& p) { p[4].boxes = 1; }},
+      {"two moving boxes", [](auto& p) { for (int n = 31; n <= 45; ++n) p[static_cast<std::size_t>(n - 1)].boxes = 2; }},
+      {"1-10", [](auto& p) { p[4].fixed_boxes = bit(9); }},  // a box that never moves
       {"not a rectangle", [](auto& p) { for (auto& r : p) r.rectangle = r.number % 4 != 0; }},
       {"last ten", [](auto& p) { p[165].moves = 99; }},
       {"first puzzle", [](auto& p) { p[0].moves = 11; }},
@@ -295,14 +295,15 @@ TEST(Verify, SetRules) {
 TEST(Generator, SameSeedSameSetOnAnyThreadCountAndTheWrittenFileVerifies) {
   GenerateOptions options;
   options.seed = 7;
-  options.rooms = 100;
+  options.rooms = 200;
   options.climb_steps = 8;
+  options.count = 20;
   options.threads = 1;
   std::ostringstream log;
   const auto a = generate(options, log);
   options.threads = 3;
   const auto b = generate(options, log);
-  ASSERT_GE(a.size(), 20u) << log.str();
+  ASSERT_EQ(a.size(), 20u) << log.str();
   std::ostringstream file_a, file_b;
   write_puzzle_file(a, file_a);
   write_puzzle_file(b, file_b);

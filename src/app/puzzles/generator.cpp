@@ -321,6 +321,10 @@ Mask random_shape(Rng& rng, int min_floor) {
         break;
       }
     }
+    if (rng.below(3) == 0) {  // a smaller room: not every board fills the 8 x 6 grid
+      floor &= random_rectangle(rng, 3, 4, 4, 5);
+      if (!connected(floor)) continue;
+    }
     const int pillars = rng.below(4);
     for (int i = 0; i < pillars; ++i) {
       const int cell = cell_index(rng.between(1, 4), rng.between(1, 6));
@@ -357,7 +361,8 @@ std::vector<GeneratedPuzzle> run_job(const GenerateOptions& options, const Job& 
       const Board b = cropped(with_state(room, s));
       if (one_push_from_solved(b)) continue;
       const Measures m = measure(b, options.max_verify_states);
-      if (!m.solved || m.gave_up) continue;
+      // A box that never moves is only a wall that looks like a box.
+      if (!m.solved || m.gave_up || m.fixed_boxes != 0) continue;
       GeneratedPuzzle g;
       g.board = b;
       g.moves = m.moves;
@@ -410,7 +415,8 @@ std::vector<int> box_plan() {
 }
 
 std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostream& log) {
-  const std::vector<int> plan = box_plan();
+  std::vector<int> plan = box_plan();
+  plan.resize(static_cast<std::size_t>(std::clamp(options.count, 2, kPuzzleCount)));
   GeneratedPuzzle tutorial;
   tutorial.board = board_from_rows(kTutorialRows);
   {
@@ -425,7 +431,7 @@ std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostre
 
   std::vector<Job> jobs;
   Rng plan_rng(options.seed);
-  for (int boxes = 2; boxes <= 6; ++boxes) {
+  for (int boxes = plan.front(); boxes <= plan.back(); ++boxes) {
     const int count = options.rooms * (boxes == 2 ? 2 : boxes) / 4;
     for (int i = 0; i < count; ++i) {
       Job j;
@@ -498,9 +504,14 @@ std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostre
     const int from = static_cast<int>(first) + 1, to = static_cast<int>(end);
     const Aim lo = block_ends[static_cast<std::size_t>(block_index)];
     const Aim hi = block_ends[static_cast<std::size_t>(block_index + 1)];
-    std::vector<std::size_t> regular, finale;
+    // A breather now and then: a puzzle of the same boxes from early in the block.
+    auto breather = [&](int number) {
+      return number % 10 == 6 && number - from >= 4 && number <= kPuzzleCount - 10;
+    };
+    std::vector<std::size_t> regular, finale, breathers;
     for (int number = from; number <= to; ++number) {
-      const double x = to > from ? static_cast<double>(number - from) / (to - from) : 1.0;
+      double x = to > from ? static_cast<double>(number - from) / (to - from) : 1.0;
+      if (breather(number)) x = std::max(0.0, x - 0.6);
       const Aim aim{lo.states + (hi.states - lo.states) * x, lo.changes + (hi.changes - lo.changes) * x};
       const bool last_ten = number > kPuzzleCount - 10;
       std::size_t pick = pool.size();
@@ -517,17 +528,28 @@ std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostre
       }
       if (pick == pool.size()) break;
       take(pick, number);
-      (last_ten ? finale : regular).push_back(pick);
+      (last_ten ? finale : breather(number) ? breathers : regular).push_back(pick);
     }
-    for (auto* part : {&regular, &finale}) {
-      std::stable_sort(part->begin(), part->end(),
-                       [&](auto a, auto b) { return score(pool[a]) < score(pool[b]); });
-      for (auto i : *part) set.push_back(pool[i]);
+    const std::size_t taken_here = regular.size() + finale.size() + breathers.size();
+    if (taken_here == static_cast<std::size_t>(to - from + 1)) {
+      for (auto* part : {&regular, &finale}) {
+        std::stable_sort(part->begin(), part->end(),
+                         [&](auto a, auto b) { return score(pool[a]) < score(pool[b]); });
+      }
+      std::size_t next_regular = 0, next_finale = 0, next_breather = 0;
+      for (int number = from; number <= to; ++number) {
+        if (number > kPuzzleCount - 10) set.push_back(pool[finale[next_finale++]]);
+        else if (breather(number)) set.push_back(pool[breathers[next_breather++]]);
+        else set.push_back(pool[regular[next_regular++]]);
+      }
+    } else {  // too few rooms for this block: keep what was found, in no set order
+      for (auto* part : {&regular, &breathers, &finale})
+        for (auto i : *part) set.push_back(pool[i]);
     }
-    log << boxes << " boxes for puzzles " << from << "-" << to << ": " << regular.size() + finale.size()
+    log << boxes << " boxes for puzzles " << from << "-" << to << ": " << taken_here
         << " taken, aims from " << lo.states << " / " << lo.changes << " to " << hi.states << " / "
         << hi.changes << '\n';
-    if (regular.size() + finale.size() != static_cast<std::size_t>(to - from + 1)) break;
+    if (taken_here != static_cast<std::size_t>(to - from + 1)) break;
     first = end;
     ++block_index;
   }

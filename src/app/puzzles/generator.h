@@ -19,6 +19,7 @@ struct GenerateOptions {
   int rooms = 3000;          // rooms tried per box count of two (more for more boxes)
   int climb_steps = 60;      // most changes tried when a room is improved step by step
   int threads = 6;           // the set does not depend on this
+  int count = 170;           // puzzles to make, from the first (fewer only for quick runs)
   std::size_t max_room_states = 400000;   // positions of a room's backward search
   std::size_t max_verify_states = 300000; // reachable positions of a start, keeps verify quick
   double late_push_share = 0.27;          // puzzles after the hundredth push at least this much

@@ -137,20 +137,20 @@ std::vector<SetRule> set_rules_of(const std::vector<PuzzleReport>& p) {
   const int count = static_cast<int>(p.size());
   auto states = [](const PuzzleReport& r) { return static_cast<double>(r.states); };
   auto changes = [](const PuzzleReport& r) { return static_cast<double>(r.box_changes); };
-  auto boxes = [](const PuzzleReport& r) { return static_cast<double>(r.boxes); };
+  auto boxes = [](const PuzzleReport& r) { return static_cast<double>(r.moving_boxes()); };
   std::vector<SetRule> rules;
   rules.push_back({"rank correlation of states with the number", rank_correlation(values(p, 1, count, states)), 0.85});
   rules.push_back({"rank correlation of states, puzzles 11-100", rank_correlation(values(p, 11, 100, states)), 0.6});
   rules.push_back({"rank correlation of box changes with the number", rank_correlation(values(p, 1, count, changes)), 0.85});
   rules.push_back({"rank correlation of box changes, puzzles 11-100", rank_correlation(values(p, 11, 100, changes)), 0.6});
-  rules.push_back({"rank correlation of box counts with the number", rank_correlation(values(p, 1, count, boxes)), 0.85});
+  rules.push_back({"rank correlation of moving boxes with the number", rank_correlation(values(p, 1, count, boxes)), 0.85});
   rules.push_back({"median push share, puzzles 101-170",
                    median(values(p, 101, count, [](const PuzzleReport& r) { return r.push_share(); })), 0.25});
   const auto box_counts = values(p, 1, count, boxes);
-  rules.push_back({"puzzles with two boxes",
+  rules.push_back({"puzzles with two moving boxes",
                    static_cast<double>(std::count(box_counts.begin(), box_counts.end(), 2.0)), 40, false});
   const auto first = values(p, 1, std::min(count, kWarmUp), boxes);
-  rules.push_back({"puzzles 1-10 with other than two boxes",
+  rules.push_back({"puzzles 1-10 with other than two moving boxes",
                    static_cast<double>(first.size() - static_cast<std::size_t>(std::count(first.begin(), first.end(), 2.0))), 0, false});
   const auto shaped = values(p, 1, count, [](const PuzzleReport& r) { return r.rectangle ? 0.0 : 1.0; });
   rules.push_back({"share of boards whose outline is not a rectangle",
@@ -198,10 +198,10 @@ int print_verify(const VerifyReport& report, std::ostream& out) {
   std::size_t states = 0;
   std::string failed;
   int failures = 0;
-  out << "  #  size  boxes  moves  pushes  push%  changes    states       ms\n";
+  out << "  #  size  boxes  fixed  moves  pushes  push%  changes    states       ms\n";
   for (const auto& p : report.puzzles) {
-    std::snprintf(line, sizeof line, "%3d  %dx%d  %5d  %5d  %6d  %4.0f%%  %7d  %8zu  %7.2f  ", p.number,
-                  p.width, p.height, p.boxes, p.moves, p.pushes, 100 * p.push_share(), p.box_changes,
+    std::snprintf(line, sizeof line, "%3d  %dx%d  %5d  %5d  %5d  %6d  %4.0f%%  %7d  %8zu  %7.2f  ", p.number,
+                  p.width, p.height, p.boxes, std::popcount(p.fixed_boxes), p.moves, p.pushes, 100 * p.push_share(), p.box_changes,
                   p.states, p.ms);
     out << line << (p.ok ? "ok" : "FAIL");
     for (const auto& problem : p.problems) out << " - " << problem;

@@ -5,6 +5,7 @@
 // is an earlier one again. For a whole set it also checks how the set plays
 // from first to last: rising state spaces and box changes, rising box counts,
 // pushing rather than walking late in the set, and rooms of many shapes.
+#include <bit>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct PuzzleReport {
   Mask fixed_boxes = 0;    // boxes that never move
   double ms = 0.0;
   double push_share() const { return moves > 0 ? static_cast<double>(pushes) / moves : 0.0; }
+  // A box that never moves is only a wall to the player.
+  int moving_boxes() const { return boxes - std::popcount(fixed_boxes); }
 };
 
 PuzzleReport verify_puzzle(const play::PuzzleText& text, int number);

@@ -6,6 +6,7 @@
 
 #include "app/puzzles/board.h"
 #include "app/puzzles/generator.h"
+#include "app/puzzles/measures.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "app/puzzles/solver.h"
 #include "app/puzzles/verify.h"
@@ -87,6 +88,11 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
     out << s.solution << '\n'
         << "puzzle " << n << ": " << s.moves << " moves, " << s.pushes << " pushes, " << s.states
         << " states searched\n";
+    const Measures m = measure(board);
+    out << "measures: " << m.reachable << " reachable positions, " << m.box_changes
+        << " box changes and " << m.pushes << " pushes at the fewest in a solution of " << m.moves
+        << " moves; pushing only toward targets " << (greedy_solvable(board) ? "wins" : "does not win")
+        << '\n';
     return 0;
   }
 

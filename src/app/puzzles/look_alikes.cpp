@@ -37,37 +37,44 @@ Mask player_zone(const Board& b) {
 }
 
 struct Placed {
-  std::string boxes;        // the key: boxes and targets, shifted to the origin
+  std::string key;          // the cells of `by`, shifted to the origin
   std::vector<int> floor;   // sorted codes, shifted the same way
+  std::vector<int> others;  // the cells of `other`, shifted the same way
 };
 
-Placed placed(const Board& b, int t) {
+// The board turned or mirrored by t and shifted so that the cells of `by` start
+// at the origin.
+Placed placed(const Board& b, int t, Mask by, Mask other) {
   int top = 1 << 20, left = 1 << 20;
   for (int c = 0; c < kCells; ++c) {
-    if (!((b.boxes | b.targets) & bit(c))) continue;
+    if (!(by & bit(c))) continue;
     int r, col;
     orient(t, c, r, col);
     top = std::min(top, r);
     left = std::min(left, col);
   }
-  std::vector<std::pair<int, char>> marks;
   Placed p;
+  std::vector<int> keys;
   for (int c = 0; c < kCells; ++c) {
     if (!b.walkable(c)) continue;
     int r, col;
     orient(t, c, r, col);
     const int k = code(r - top, col - left);
     p.floor.push_back(k);
-    const bool box = b.boxes & bit(c), target = b.targets & bit(c);
-    if (box || target) marks.emplace_back(k, box ? (target ? '*' : '$') : '.');
+    if (by & bit(c)) keys.push_back(k);
+    if (other & bit(c)) p.others.push_back(k);
   }
   std::sort(p.floor.begin(), p.floor.end());
-  std::sort(marks.begin(), marks.end());
-  for (auto [k, m] : marks) {
-    p.boxes += std::to_string(k);
-    p.boxes += m;
-  }
+  std::sort(keys.begin(), keys.end());
+  std::sort(p.others.begin(), p.others.end());
+  for (int k : keys) p.key += std::to_string(k) + ",";
   return p;
+}
+
+int differing(const std::vector<int>& a, const std::vector<int>& b) {
+  std::vector<int> diff;
+  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(diff));
+  return static_cast<int>(diff.size());
 }
 
 }  // namespace
@@ -128,17 +135,26 @@ int LookAlikes::match(const Board& reduced, std::string* why) const {
                     " turned, mirrored or shifted, boxes that never move taken as wall";
     return it->second;
   }
-  for (int t = 0; t < 8; ++t) {
-    const Placed p = placed(reduced, t);
-    auto it = by_boxes_.find(p.boxes);
-    if (it == by_boxes_.end()) continue;
-    for (const Room& room : it->second) {
-      std::vector<int> diff;
-      std::set_symmetric_difference(p.floor.begin(), p.floor.end(), room.floor.begin(),
-                                    room.floor.end(), std::back_inserter(diff));
-      if (static_cast<int>(diff.size()) <= kNearTwinFloorCells) {
-        if (why) *why = "the boxes and targets of puzzle " + std::to_string(room.number) +
-                        " in a floor " + std::to_string(diff.size()) + " cells apart";
+  struct Side {
+    const std::map<std::string, std::vector<Room>>& index;
+    Mask by, other;
+    const char* same;
+    const char* moved;
+  };
+  const Side sides[] = {{by_boxes_, reduced.boxes, reduced.targets, "boxes", "targets"},
+                        {by_targets_, reduced.targets, reduced.boxes, "targets", "boxes"}};
+  for (const Side& side : sides) {
+    for (int t = 0; t < 8; ++t) {
+      const Placed p = placed(reduced, t, side.by, side.other);
+      auto it = side.index.find(p.key);
+      if (it == side.index.end()) continue;
+      for (const Room& room : it->second) {
+        const int floor = differing(p.floor, room.floor), moved = differing(p.others, room.others);
+        if (floor > kNearTwinFloorCells || moved > kNearTwinMovedCells) continue;
+        if (why) {
+          *why = "the " + std::string(side.same) + " of puzzle " + std::to_string(room.number) + " in a floor " +
+                 std::to_string(floor) + " cells apart" + (moved ? std::string(", one of its ") + side.moved + " moved" : "");
+        }
         return room.number;
       }
     }
@@ -148,8 +164,10 @@ int LookAlikes::match(const Board& reduced, std::string* why) const {
 
 void LookAlikes::add(const Board& reduced, int number) {
   forms_.emplace(play_form(reduced), number);
-  Placed p = placed(reduced, 0);
-  by_boxes_[p.boxes].push_back({number, std::move(p.floor)});
+  Placed by_boxes = placed(reduced, 0, reduced.boxes, reduced.targets);
+  by_boxes_[by_boxes.key].push_back({number, std::move(by_boxes.floor), std::move(by_boxes.others)});
+  Placed by_targets = placed(reduced, 0, reduced.targets, reduced.boxes);
+  by_targets_[by_targets.key].push_back({number, std::move(by_targets.floor), std::move(by_targets.others)});
 }
 
 }  // namespace puzzles

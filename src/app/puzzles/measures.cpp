@@ -92,8 +92,6 @@ Measures measure(const Board& board, std::size_t max_states) {
     m.moves = m.pushes = m.box_changes = 0;
     return m;
   }
-  if (board.boxes & ~t.live) return m;
-
   std::vector<Node> nodes;
   nodes.reserve(1 << 14);
   StateIndex index(1 << 14);

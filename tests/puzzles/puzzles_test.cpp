@@ -208,8 +208,9 @@ TEST(Verify, AllNamesFailingAndLookAlikePuzzles) {
   const std::string file =
       "######\r\n#@$ .#\r\n######\r\nTitle: Level 1\r\nAuthor: A\r\nLimit: 2\r\n\r\n"
       "######\r\n#. $@#\r\n######\r\nTitle: Level 2\r\nAuthor: A\r\nLimit: 2\r\n\r\n"
-      "#######\r\n#@$  .#\r\n#######\r\nTitle: Level 3\r\nAuthor: A\r\nLimit: 3\r\n\r\n"
-      "#######\r\n#@ $ .#\r\n#######\r\nTitle: Level 4\r\nAuthor: A\r\nLimit: 9\r\n";
+      "#######\r\n#.$@$.#\r\n#######\r\nTitle: Level 3\r\nAuthor: A\r\nLimit: 3\r\n\r\n"
+      // Puzzle 1 with its target one cell further: a look-alike, and a wrong limit.
+      "#######\r\n#@$  .#\r\n#######\r\nTitle: Level 4\r\nAuthor: A\r\nLimit: 9\r\n";
   std::istringstream in(file);
   const VerifyReport report = verify_all(read_all_puzzles(in, 5), false);
   ASSERT_EQ(report.puzzles.size(), 5u);
@@ -217,7 +218,9 @@ TEST(Verify, AllNamesFailingAndLookAlikePuzzles) {
   EXPECT_FALSE(report.puzzles[1].ok);  // puzzle 1 mirrored
   EXPECT_TRUE(mentions(report.puzzles[1], "puzzle 1"));
   EXPECT_TRUE(report.puzzles[2].ok);
-  EXPECT_FALSE(report.puzzles[3].ok);  // limit 9, minimum 3
+  EXPECT_FALSE(report.puzzles[3].ok);
+  EXPECT_TRUE(mentions(report.puzzles[3], "minimum is 3"));
+  EXPECT_TRUE(mentions(report.puzzles[3], "boxes of puzzle 1"));
   EXPECT_FALSE(report.puzzles[4].ok);  // not in the file
   std::ostringstream out;
   EXPECT_NE(print_verify(report, out), 0);

@@ -321,7 +321,7 @@ Mask random_shape(Rng& rng, int min_floor) {
         break;
       }
     }
-    if (rng.below(3) == 0) {  // a smaller room: not every board fills the 8 x 6 grid
+    if (rng.below(2) == 0) {  // a smaller room: not every board fills the 8 x 6 grid
       floor &= random_rectangle(rng, 3, 4, 4, 5);
       if (!connected(floor)) continue;
     }
@@ -456,7 +456,14 @@ std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostre
     if (rooms.count(canonical_form(g.board, false))) return false;
     return taken.match(without_fixed_boxes(g.board, g.fixed_boxes)) < 0;
   };
+  // Boards that fill the whole 8 x 6 grid are the easiest way to many
+  // positions; past half of the set taken they pay a little, so that rooms of
+  // other sizes get their turn.
+  auto full_grid = [](const GeneratedPuzzle& g) { return g.board.width == kCols && g.board.height == kRows; };
+  int full_taken = 0, all_taken = 0;
   auto take = [&](std::size_t i, int number) {
+    full_taken += full_grid(pool[i]) ? 1 : 0;
+    ++all_taken;
     used[i] = true;
     taken.add(without_fixed_boxes(pool[i].board, pool[i].fixed_boxes), number);
     rooms.insert(canonical_form(pool[i].board, false));
@@ -521,7 +528,9 @@ std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostre
         if (g.board.box_count != boxes || used[i]) continue;
         if (number > 100 && g.push_share() < options.late_push_share) continue;
         if (last_ten && g.moves < 100) continue;
-        const double distance = std::abs(log_states(g) - aim.states) / 0.25 + std::abs(changes(g) - aim.changes);
+        const bool crowded = full_grid(g) && 2 * full_taken > all_taken;
+        const double distance = std::abs(log_states(g) - aim.states) / 0.25 +
+                                std::abs(changes(g) - aim.changes) + (crowded ? options.full_grid_cost : 0.0);
         if (distance >= best || !fits(i, number)) continue;
         best = distance;
         pick = i;

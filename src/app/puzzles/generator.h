@@ -24,6 +24,7 @@ struct GenerateOptions {
   std::size_t max_verify_states = 300000; // reachable positions of a start, keeps verify quick
   double late_push_share = 0.27;          // puzzles after the hundredth push at least this much
   double block_top = 0.85;                // a block of a box count ends at this quantile of its pool
+  double full_grid_cost = 1.0;            // added to the distance from the aim of a board filling 8 x 6
 };
 
 struct GeneratedPuzzle {

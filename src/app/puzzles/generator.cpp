@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <map>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>

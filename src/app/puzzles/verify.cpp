@@ -84,12 +84,16 @@ PuzzleReport verify_puzzle(const play::PuzzleText& text, int number) {
         r.problems.push_back("limit " + std::to_string(text.limit) + " but the minimum is " +
                              std::to_string(s.moves));
       }
-      const Measures m = measure(b);
+      const Measures m = measure(b, kMeasureBudget);
+      if (m.gave_up) {
+        r.problems.push_back("more than " + std::to_string(kMeasureBudget) +
+                             " reachable positions, too many to measure");
+      }
       r.pushes = m.pushes;
       r.box_changes = m.box_changes;
       r.states = m.reachable;
       r.fixed_boxes = m.fixed_boxes;
-      if (m.moves != s.moves) r.problems.push_back("the measuring search disagrees on the minimum");
+      if (!m.gave_up && m.moves != s.moves) r.problems.push_back("the measuring search disagrees on the minimum");
       r.greedy = greedy_solvable(b);
       if (r.greedy && number > kWarmUp) r.problems.push_back("won by pushing only toward targets");
     }

@@ -16,7 +16,10 @@
 namespace puzzles {
 
 inline constexpr int kPuzzleCount = 170;
-inline constexpr int kWarmUp = 10;  // the puzzles that may still be won by pushing toward targets
+inline constexpr int kWarmUp = 10;
+// Measuring walks every reachable position; beyond this many a puzzle is too
+// large for the set (and for memory) and fails instead.
+inline constexpr std::size_t kMeasureBudget = 4'000'000;  // the puzzles that may still be won by pushing toward targets
 
 struct PuzzleReport {
   int number = 0;

@@ -1,13 +1,16 @@
 // The puzzle tool: the exact solver, the checks of verify, and the shipped set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/puzzles/board.h"
 #include "app/puzzles/generator.h"
+#include "app/puzzles/puzzle_reader.h"
 #include "app/puzzles/solver.h"
 #include "app/puzzles/verify.h"
 #include "play/puzzle_file.h"
@@ -205,51 +208,123 @@ TEST(Verify, AllNamesFailingAndLookAlikePuzzles) {
   const std::string file =
       "######\r\n#@$ .#\r\n######\r\nTitle: Level 1\r\nAuthor: A\r\nLimit: 2\r\n\r\n"
       "######\r\n#. $@#\r\n######\r\nTitle: Level 2\r\nAuthor: A\r\nLimit: 2\r\n\r\n"
-      "#######\r\n#@$  .#\r\n#######\r\nTitle: Level 3\r\nAuthor: A\r\nLimit: 3\r\n\r\n"
-      "#######\r\n#@ $ .#\r\n#######\r\nTitle: Level 4\r\nAuthor: A\r\nLimit: 9\r\n";
-  const VerifyReport report = verify_all(
-      [&](int n) {
-        std::istringstream in(file);
-        return play::read_puzzle_text(in, n);
-      },
-      5);
+      "#######\r\n#.$@$.#\r\n#######\r\nTitle: Level 3\r\nAuthor: A\r\nLimit: 3\r\n\r\n"
+      // Puzzle 1 with its target one cell further: a look-alike, and a wrong limit.
+      "#######\r\n#@$  .#\r\n#######\r\nTitle: Level 4\r\nAuthor: A\r\nLimit: 9\r\n";
+  std::istringstream in(file);
+  const VerifyReport report = verify_all(read_all_puzzles(in, 5), false);
   ASSERT_EQ(report.puzzles.size(), 5u);
   EXPECT_TRUE(report.puzzles[0].ok);
   EXPECT_FALSE(report.puzzles[1].ok);  // puzzle 1 mirrored
   EXPECT_TRUE(mentions(report.puzzles[1], "puzzle 1"));
   EXPECT_TRUE(report.puzzles[2].ok);
-  EXPECT_FALSE(report.puzzles[3].ok);  // limit 9, minimum 3
+  EXPECT_FALSE(report.puzzles[3].ok);
+  EXPECT_TRUE(mentions(report.puzzles[3], "minimum is 3"));
+  EXPECT_TRUE(mentions(report.puzzles[3], "boxes of puzzle 1"));
   EXPECT_FALSE(report.puzzles[4].ok);  // not in the file
   std::ostringstream out;
   EXPECT_NE(print_verify(report, out), 0);
   EXPECT_NE(out.str().find("failing puzzles: 2, 4, 5"), std::string::npos) << out.str();
 }
 
-TEST(Generator, SameSeedSameSetAndTheWrittenFileVerifies) {
+TEST(Verify, PushingOnlyTowardTargetsIsAllowedInTheFirstTenOnly) {
+  std::istringstream in("######\r\n#@$ .#\r\n######\r\nTitle: Level 1\r\nLimit: 2\r\n");
+  const play::PuzzleText text = play::read_puzzle_text(in, 1);
+  EXPECT_TRUE(verify_puzzle(text, kWarmUp).ok);
+  const PuzzleReport late = verify_puzzle(text, kWarmUp + 1);
+  EXPECT_FALSE(late.ok);
+  EXPECT_TRUE(mentions(late, "toward targets"));
+}
+
+TEST(Verify, RankCorrelation) {
+  struct Case {
+    std::vector<double> values;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {{1, 5, 9, 20}, 1.0},
+      {{4, 3, 2, 1}, -1.0},
+      {{1, 1, 2, 2}, 4 / std::sqrt(20.0)},  // ties share their mean rank
+      {{3, 3, 3}, 0.0},
+      {{7}, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(rank_correlation(c.values), c.expected, 1e-9);
+}
+
+// A made-up set that keeps every rule, then the same set with one flaw each.
+TEST(Verify, SetRules) {
+  std::vector<PuzzleReport> set(static_cast<std::size_t>(kPuzzleCount));
+  for (int n = 1; n <= kPuzzleCount; ++n) {
+    PuzzleReport& p = set[static_cast<std::size_t>(n - 1)];
+    p.number = n;
+    p.boxes = n <= 30 ? 2 : 2 + n / 40;
+    p.states = static_cast<std::size_t>(100 + 10 * n);
+    p.box_changes = n / 8;
+    p.moves = n == 1 ? 10 : 20 + n / 2 + (n > 160 ? 40 : 0);
+    p.pushes = p.moves / 3;
+    p.rectangle = n % 2 == 0;
+  }
+  auto broken = [](const std::vector<PuzzleReport>& p) {
+    std::vector<std::string> names;
+    for (const auto& r : set_rules_of(p))
+      if (!r.ok()) names.push_back(r.name);
+    return names;
+  };
+  EXPECT_TRUE(broken(set).empty());
+  struct Flaw {
+    const char* rule;
+    std::function<void(std::vector<PuzzleReport>&)> apply;
+  };
+  const std::vector<Flaw> flaws = {
+      {"states, puzzles 11-100", [](auto& p) { for (int n = 11; n <= 100; ++n) p[static_cast<std::size_t>(n - 1)].states = 500 + (n * 37) % 90; }},
+      {"box changes with the number", [](auto& p) { for (auto& r : p) r.box_changes = 3; }},
+      {"push share", [](auto& p) { for (auto& r : p) r.pushes = r.moves / 5; }},
+      {"two moving boxes", [](auto& p) { for (int n = 31; n <= 45; ++n) p[static_cast<std::size_t>(n - 1)].boxes = 2; }},
+      {"1-10", [](auto& p) { p[4].fixed_boxes = bit(9); }},  // a box that never moves
+      {"not a rectangle", [](auto& p) { for (auto& r : p) r.rectangle = r.number % 4 != 0; }},
+      {"last ten", [](auto& p) { p[165].moves = 99; }},
+      {"first puzzle", [](auto& p) { p[0].moves = 11; }},
+  };
+  for (const auto& f : flaws) {
+    SCOPED_TRACE(f.rule);
+    auto copy = set;
+    f.apply(copy);
+    bool named = false;
+    for (const auto& name : broken(copy)) named = named || name.find(f.rule) != std::string::npos;
+    EXPECT_TRUE(named);
+  }
+}
+
+TEST(Generator, SameSeedSameSetOnAnyThreadCountAndTheWrittenFileVerifies) {
   GenerateOptions options;
   options.seed = 7;
-  options.layouts = 300;
-  options.climbs = 8;
-  options.climb_steps = 30;
+  options.rooms = 200;
+  options.climb_steps = 8;
+  options.count = 20;
+  options.threads = 1;
   std::ostringstream log;
   const auto a = generate(options, log);
+  options.threads = 3;
   const auto b = generate(options, log);
-  ASSERT_GE(a.size(), 20u);
+  ASSERT_EQ(a.size(), 20u) << log.str();
   std::ostringstream file_a, file_b;
   write_puzzle_file(a, file_a);
   write_puzzle_file(b, file_b);
   EXPECT_EQ(file_a.str(), file_b.str());
 
   const std::string text = file_a.str();
-  const VerifyReport report = verify_all(
-      [&](int n) {
-        std::istringstream in(text);
-        return play::read_puzzle_text(in, n);
-      },
-      static_cast<int>(a.size()));
+  std::istringstream in(text);
+  const VerifyReport report = verify_all(read_all_puzzles(in, static_cast<int>(a.size())), false);
   std::ostringstream out;
   EXPECT_EQ(print_verify(report, out), 0) << out.str();
-  for (std::size_t i = 3; i < a.size(); ++i) EXPECT_FALSE(one_push_from_solved(a[i].board)) << i + 1;
+  const std::vector<int> plan = box_plan();
+  ASSERT_EQ(plan.size(), static_cast<std::size_t>(kPuzzleCount));
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].board.box_count, plan[i]) << i + 1;
+    if (i >= 3) {
+      EXPECT_FALSE(one_push_from_solved(a[i].board)) << i + 1;
+    }
+  }
 }
 
 TEST(Generator, OnePushDetection) {
@@ -279,39 +354,22 @@ TEST_F(ShippedSet, EveryLineEndsInCrLfAndEveryPuzzleIsProven) {
       ASSERT_TRUE(i > 0 && all[i - 1] == '\r') << "byte " << i;
     }
   }
-  const VerifyReport report = verify_all([&](int n) { return play::read_puzzle_file(path(), n); });
+  std::ifstream file(path(), std::ios::binary);
+  const VerifyReport report = verify_all(read_all_puzzles(file, kPuzzleCount), true);
   std::ostringstream out;
   EXPECT_EQ(print_verify(report, out), 0) << out.str();
 }
 
-TEST_F(ShippedSet, TutorialRisingDifficultyAndHardFinish) {
-  std::vector<int> moves;
-  for (int n = 1; n <= kPuzzleCount; ++n) {
-    const play::PuzzleText t = play::read_puzzle_file(path(), n);
-    ASSERT_TRUE(t.found) << n;
-    ASSERT_GE(t.rows.size(), 3u) << n;
-    const Board b = board_from_rows(t.rows);
-    if (n == 1) {
-      EXPECT_EQ(b.box_count, 2);
-      EXPECT_LE(t.limit, 10);
-      for (int d = 0; d < 4; ++d) {
-        const int c = neighbour(b.player, d);
-        EXPECT_TRUE(b.walkable(c) && !(b.boxes & bit(c))) << "direction " << d;
-      }
-    }
-    if (n > 3) {
-      EXPECT_FALSE(one_push_from_solved(b)) << n;
-    }
-    moves.push_back(t.limit);
-  }
-  for (int n = 161; n <= 170; ++n) EXPECT_GE(moves[static_cast<std::size_t>(n - 1)], 60) << n;
-  // Rising: every block of ten is harder on average than the one before it.
-  double previous = 0;
-  for (int block = 0; block < 17; ++block) {
-    double sum = 0;
-    for (int i = 0; i < 10; ++i) sum += moves[static_cast<std::size_t>(block * 10 + i)];
-    EXPECT_GT(sum / 10, previous) << "puzzles " << block * 10 + 1 << "-" << block * 10 + 10;
-    previous = sum / 10;
+TEST_F(ShippedSet, TheTutorialPuzzleStaysAsDesigned) {
+  const play::PuzzleText t = play::read_puzzle_file(path(), 1);
+  ASSERT_TRUE(t.found);
+  const std::vector<std::string> rows = {"XXXXXXXX", "X      X", "X$.  $ X", "X.  @  X", "X      X", "XXXXXXXX"};
+  EXPECT_EQ(t.rows, rows);
+  EXPECT_EQ(t.limit, 10);
+  const Board b = board_from_rows(t.rows);
+  for (int d = 0; d < 4; ++d) {
+    const int c = neighbour(b.player, d);
+    EXPECT_TRUE(b.walkable(c) && !((b.boxes | b.targets) & bit(c))) << "direction " << d;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/puzzles/board.h"
 #include "app/puzzles/generator.h"
+#include "app/puzzles/measures.h"
+#include "app/puzzles/puzzle_reader.h"
 #include "app/puzzles/solver.h"
 #include "app/puzzles/verify.h"
 #include "play/puzzle_file.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: torvelo-puzzles verify [FILE]\n"
     "       torvelo-puzzles solve N [FILE]\n"
-    "       torvelo-puzzles generate [--seed S] [--layouts K] [--climbs K] [--steps K] [--out FILE]\n";
+    "       torvelo-puzzles generate [--seed S] [--rooms K] [--steps K] [--threads K] [--out FILE]\n";
 
 template <typename T>
 bool parse_number(const std::string& s, T& out) {
@@ -55,7 +57,8 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
       return 1;
     }
     out << "verifying " << file << '\n';
-    const VerifyReport report = verify_all([&](int n) { return play::read_puzzle_file(file, n); });
+    std::ifstream in(file, std::ios::binary);
+    const VerifyReport report = verify_all(read_all_puzzles(in, kPuzzleCount), true);
     return print_verify(report, out);
   }
 
@@ -85,6 +88,11 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
     out << s.solution << '\n'
         << "puzzle " << n << ": " << s.moves << " moves, " << s.pushes << " pushes, " << s.states
         << " states searched\n";
+    const Measures m = measure(board);
+    out << "measures: " << m.reachable << " reachable positions, " << m.box_changes
+        << " box changes and " << m.pushes << " pushes at the fewest in a solution of " << m.moves
+        << " moves; pushing only toward targets " << (greedy_solvable(board) ? "wins" : "does not win")
+        << '\n';
     return 0;
   }
 
@@ -95,13 +103,14 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
       const bool has_value = i + 1 < args.size();
       if (args[i] == "--seed" && has_value && parse_number(args[i + 1], options.seed)) {
         ++i;
-      } else if (args[i] == "--layouts" && has_value && parse_number(args[i + 1], options.layouts) &&
-                 options.layouts > 0) {
+      } else if (args[i] == "--rooms" && has_value && parse_number(args[i + 1], options.rooms) &&
+                 options.rooms > 0) {
         ++i;
-      } else if (args[i] == "--climbs" && has_value && parse_number(args[i + 1], options.climbs)) {
+      } else if (args[i] == "--steps" && has_value && parse_number(args[i + 1], options.climb_steps) &&
+                 options.climb_steps >= 0) {
         ++i;
-      } else if (args[i] == "--steps" && has_value &&
-                 parse_number(args[i + 1], options.climb_steps) && options.climb_steps > 0) {
+      } else if (args[i] == "--threads" && has_value && parse_number(args[i + 1], options.threads) &&
+                 options.threads > 0) {
         ++i;
       } else if (args[i] == "--out" && has_value) {
         out_file = args[++i];
@@ -112,7 +121,7 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
     }
     const auto set = generate(options, err);
     if (set.size() != static_cast<std::size_t>(kPuzzleCount)) {
-      err << "only " << set.size() << " puzzles made; try more --layouts\n";
+      err << "only " << set.size() << " puzzles made; try more --rooms\n";
       return 1;
     }
     if (out_file.empty()) {

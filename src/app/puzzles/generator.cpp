@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
+
+#include "app/puzzles/look_alikes.h"
+#include "app/puzzles/measures.h"
+#include "app/puzzles/verify.h"
 
 namespace puzzles {
 namespace {
@@ -48,28 +55,6 @@ bool connected(Mask floor) {
     frontier = grown;
   }
   return seen == floor;
-}
-
-// Floor cells are kept inside rows 1..4 and columns 1..6, so that the walls
-// around them always fit in the 8 x 6 board.
-Mask random_floor(Rng& rng) {
-  Mask floor = 0;
-  const int w = rng.between(3, 6), h = rng.between(2, 4);
-  const int c0 = rng.between(1, 7 - w), r0 = rng.between(1, 5 - h);
-  for (int r = r0; r < r0 + h; ++r)
-    for (int c = c0; c < c0 + w; ++c) floor |= bit(cell_index(r, c));
-  if (rng.below(3) == 0) {  // a second room joined to the first
-    const int w2 = rng.between(2, 4), h2 = rng.between(2, 3);
-    const int c1 = rng.between(1, 7 - w2), r1 = rng.between(1, 5 - h2);
-    for (int r = r1; r < r1 + h2; ++r)
-      for (int c = c1; c < c1 + w2; ++c) floor |= bit(cell_index(r, c));
-  }
-  const int pillars = rng.below(std::max(1, popcount(floor) / 4) + 1);
-  for (int i = 0; i < pillars; ++i) {
-    const int cell = cell_index(rng.between(1, 4), rng.between(1, 6));
-    if (connected(floor & ~bit(cell))) floor &= ~bit(cell);
-  }
-  return floor;
 }
 
 // Walls on every cell touching the floor (diagonals too), which closes the room.
@@ -274,141 +259,313 @@ bool one_push_from_solved(const Board& b) {
   return true;
 }
 
-std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostream& log) {
-  Rng rng(options.seed);
-  std::vector<GeneratedPuzzle> pool;
-  std::set<std::string> rooms;
-  std::set<std::string> forms;
+namespace {
 
-  // The tutorial: two boxes in an open room, a few moves, free floor all around
-  // the player.
-  GeneratedPuzzle tutorial;
-  {
+// The tutorial puzzle is a designed lesson, not a random one: an open room with
+// two boxes, free floor on all four sides of the player, ten moves.
+const std::vector<std::string> kTutorialRows = {"########", "#      #", "#$.  $ #",
+                                                "#.  @  #", "#      #", "########"};
+const char* const kTutorialAuthor = "Quarry Works";
+
+Mask interior_cells() {
+  Mask m = 0;
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 6; ++c) m |= bit(cell_index(r, c));
+  return m;
+}
+
+Mask rectangle(int r0, int c0, int h, int w) {
+  Mask m = 0;
+  for (int r = r0; r < r0 + h; ++r)
+    for (int c = c0; c < c0 + w; ++c) m |= bit(cell_index(r, c));
+  return m & interior_cells();
+}
+
+Mask random_rectangle(Rng& rng, int min_h, int max_h, int min_w, int max_w) {
+  const int h = rng.between(min_h, max_h), w = rng.between(min_w, max_w);
+  return rectangle(rng.between(1, 5 - h), rng.between(1, 7 - w), h, w);
+}
+
+// Rooms of many shapes inside the 6 x 4 interior: plain halls, L, T and U
+// shapes from joined rectangles, and grown blobs, with a few pillars.
+Mask random_shape(Rng& rng, int min_floor) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
     Mask floor = 0;
-    for (int r = 1; r <= 4; ++r)
-      for (int c = 1; c <= 6; ++c) floor |= bit(cell_index(r, c));
-    const Board room0 = room_from_floor(floor);
-    int best = -1;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      Board room = room0;
-      room.targets = random_cells(rng, floor, 2);
-      const auto layers = backward_layers(room, 0);
-      for (int depth = std::min<int>(10, static_cast<int>(layers.size()) - 1); depth > best; --depth) {
-        for (State s : layers[static_cast<std::size_t>(depth)]) {
-          const Board b = with_state(room, s);
-          bool free_around = true;
-          for (int d = 0; d < 4; ++d) {
-            const int n = neighbour(b.player, d);
-            free_around = free_around && b.walkable(n) && !((b.boxes | b.targets) & bit(n));
-          }
-          if (!free_around || (b.boxes & b.targets)) continue;
-          tutorial.board = cropped(b);
-          best = depth;
-          break;
-        }
-        if (best == depth) break;
+    switch (rng.below(5)) {
+      case 0: floor = random_rectangle(rng, 3, 4, 4, 6); break;
+      case 1:
+      case 2: {
+        floor = random_rectangle(rng, 2, 4, 2, 6);
+        const int parts = rng.between(1, 2);
+        for (int i = 0; i < parts; ++i) floor |= random_rectangle(rng, 1, 3, 2, 5);
+        break;
       }
-      if (best == 10) break;
+      case 3: {  // a grown blob
+        const Mask inside = interior_cells();
+        floor = bit(cell_index(rng.between(1, 4), rng.between(1, 6)));
+        const int size = rng.between(std::max(min_floor, 10), 23);
+        while (std::popcount(floor) < size) {
+          const int c = cell_index(rng.between(1, 4), rng.between(1, 6));
+          bool touches = false;
+          for (int d = 0; d < 4; ++d) {
+            const int n = neighbour(c, d);
+            touches = touches || (n >= 0 && (floor & bit(n)));
+          }
+          if (touches && (inside & bit(c))) floor |= bit(c);
+        }
+        break;
+      }
+      default: {  // a hall with a bite out of it
+        floor = random_rectangle(rng, 4, 4, 5, 6);
+        floor &= ~random_rectangle(rng, 1, 2, 1, 3);
+        break;
+      }
     }
-    const SolveResult s = solve(tutorial.board);
-    tutorial.moves = s.moves;
-    tutorial.pushes = s.pushes;
-    tutorial.states = s.states;
-    rooms.insert(canonical_form(tutorial.board, false));
-    forms.insert(canonical_form(tutorial.board));
-    log << "tutorial: " << tutorial.moves << " moves\n";
+    if (rng.below(2) == 0) {  // a smaller room: not every board fills the 8 x 6 grid
+      floor &= random_rectangle(rng, 3, 4, 4, 5);
+      if (!connected(floor)) continue;
+    }
+    const int pillars = rng.below(4);
+    for (int i = 0; i < pillars; ++i) {
+      const int cell = cell_index(rng.between(1, 4), rng.between(1, 6));
+      if (connected(floor & ~bit(cell))) floor &= ~bit(cell);
+    }
+    if (connected(floor) && std::popcount(floor) >= min_floor) return floor;
   }
+  return rectangle(1, 1, 4, 6);
+}
 
-  // Keeps the farthest start of a room when it is new, not a one-push puzzle
-  // and quick enough to prove.
-  auto offer = [&](Mask floor, Mask targets) {
-    Board room = room_from_floor(floor);
-    room.targets = targets;
-    const std::string room_form = canonical_form(cropped(room), false);
-    if (rooms.count(room_form)) return;
-    const auto layers = backward_layers(room, options.max_verify_states);
-    if (layers.size() < 2) return;
-    const auto& last = layers.back();
+struct Job {
+  int boxes = 2;
+  int climb_steps = 0;
+};
+
+// One room and its hardest start, or nothing when the room makes no fit puzzle.
+std::vector<GeneratedPuzzle> run_job(const GenerateOptions& options, const Job& job, Rng rng) {
+  std::vector<GeneratedPuzzle> out;
+  Design d;
+  d.floor = random_shape(rng, job.boxes * 2 + 4);
+  d.targets = random_cells(rng, d.floor, job.boxes);
+  if (job.climb_steps > 0) d = climb(rng, d, job.climb_steps, options.max_room_states);
+  Board room = room_from_floor(d.floor);
+  room.targets = d.targets;
+  const auto layers = backward_layers(room, options.max_room_states);
+  std::size_t total = 0;
+  for (const auto& layer : layers) total += layer.size();
+  if (layers.size() < 2 || total > options.max_room_states) return out;
+  // The farthest layers hold the hardest starts; a few are tried, nearest the end first.
+  for (std::size_t back = 0; back < 3 && back + 1 < layers.size() && out.empty(); ++back) {
+    const auto& layer = layers[layers.size() - 1 - back];
     for (int tries = 0; tries < 3; ++tries) {
-      const State s = last[static_cast<std::size_t>(rng.below(static_cast<int>(last.size())))];
+      const State s = layer[static_cast<std::size_t>(rng.below(static_cast<int>(layer.size())))];
       const Board b = cropped(with_state(room, s));
       if (one_push_from_solved(b)) continue;
-      const SolveResult r = solve(b, options.max_verify_states);
-      if (!r.solved) continue;
-      const std::string form = canonical_form(b);
-      if (forms.count(form)) continue;
+      const Measures m = measure(b, options.max_verify_states);
+      // A box that never moves is only a wall that looks like a box.
+      if (!m.solved || m.gave_up || m.fixed_boxes != 0) continue;
       GeneratedPuzzle g;
       g.board = b;
-      g.moves = r.moves;
-      g.pushes = r.pushes;
-      g.states = r.states;
-      pool.push_back(g);
-      rooms.insert(room_form);
-      forms.insert(form);
-      return;
+      g.moves = m.moves;
+      g.pushes = m.pushes;
+      g.box_changes = m.box_changes;
+      g.states = m.reachable;
+      g.fixed_boxes = m.fixed_boxes;
+      g.greedy = greedy_solvable(b);
+      out.push_back(g);
+      break;
     }
-  };
-
-  for (int layout = 0; layout < options.layouts; ++layout) {
-    const Mask floor = random_floor(rng);
-    const int max_boxes = std::min(4, (popcount(floor) - 2) / 3);
-    if (max_boxes < 1) continue;
-    offer(floor, random_cells(rng, floor, rng.between(1, max_boxes)));
   }
-  log << "random rooms: " << options.layouts << ", pool: " << pool.size() << '\n';
+  return out;
+}
 
-  for (int i = 0; i < options.climbs; ++i) {
-    Design d;
-    d.floor = random_floor(rng);
-    const int max_boxes = std::min(options.max_boxes, (popcount(d.floor) - 2) / 3);
-    if (max_boxes < 2) continue;
-    d.targets = random_cells(rng, d.floor, rng.between(2, max_boxes));
-    d = climb(rng, d, rng.between(options.climb_steps / 4, options.climb_steps),
-              options.max_verify_states);
-    if (d.depth > 0) offer(d.floor, d.targets);
-    if ((i + 1) % 50 == 0) log << "climbs: " << i + 1 << ", pool: " << pool.size() << '\n';
-  }
-
-  // The curve: gentle first, then rising, a breather every seventh puzzle, and
-  // the ten hardest of the pool at the end.
-  std::sort(pool.begin(), pool.end(), [](const auto& a, const auto& b) {
-    return a.moves != b.moves ? a.moves < b.moves : a.states < b.states;
-  });
-  std::vector<GeneratedPuzzle> set{tutorial};
-  std::vector<bool> used(pool.size(), false);
-  std::vector<GeneratedPuzzle> finale;
-  for (std::size_t i = pool.size(); i-- > 0 && finale.size() < 10;) {
-    used[i] = true;
-    finale.insert(finale.begin(), pool[i]);
-  }
-  const double top = finale.empty() ? 60.0 : static_cast<double>(finale.front().moves);
-  for (int level = 2; level <= 160; ++level) {
-    double goal;
-    if (level <= 10) {
-      goal = 10.0 + (level - 2) * 1.8;
-    } else {
-      const double x = (level - 10) / 150.0;
-      goal = 26.0 + (0.92 * top - 26.0) * std::pow(x, 1.1);
-      if (level % 7 == 0) goal *= 0.7;
-    }
-    std::size_t pick = pool.size();
-    double best = 1e9;
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-      if (used[i]) continue;
-      if (level <= 10 && pool[i].board.box_count > 2) continue;
-      const double diff = std::abs(pool[i].moves - goal);
-      if (diff < best) {
-        best = diff;
-        pick = i;
+// Runs every job on its own seeded generator, so that the result does not
+// depend on how the jobs are spread over threads.
+std::vector<GeneratedPuzzle> run_jobs(const GenerateOptions& options, const std::vector<Job>& jobs,
+                                      std::ostream& log) {
+  std::vector<std::vector<GeneratedPuzzle>> results(jobs.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex log_mutex;
+  auto worker = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      results[i] = run_job(options, jobs[i], Rng(options.seed * 1000003u + i));
+      if ((i + 1) % 200 == 0) {
+        std::lock_guard<std::mutex> lock(log_mutex);
+        log << "rooms: " << i + 1 << " of " << jobs.size() << '\n';
       }
     }
-    if (pick == pool.size()) break;
-    used[pick] = true;
-    set.push_back(pool[pick]);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < std::max(1, options.threads); ++t) threads.emplace_back(worker);
+  worker();
+  for (auto& t : threads) t.join();
+  std::vector<GeneratedPuzzle> pool;
+  for (auto& r : results)
+    for (auto& g : r) pool.push_back(std::move(g));
+  return pool;
+}
+
+}  // namespace
+
+std::vector<int> box_plan() {
+  // Two boxes to learn on, then three, four, five and six.
+  std::vector<int> plan;
+  const std::pair<int, int> blocks[] = {{2, 30}, {3, 40}, {4, 45}, {5, 35}, {6, 20}};
+  for (auto [boxes, count] : blocks) plan.insert(plan.end(), static_cast<std::size_t>(count), boxes);
+  return plan;
+}
+
+std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostream& log) {
+  std::vector<int> plan = box_plan();
+  plan.resize(static_cast<std::size_t>(std::clamp(options.count, 2, kPuzzleCount)));
+  GeneratedPuzzle tutorial;
+  tutorial.board = board_from_rows(kTutorialRows);
+  {
+    const Measures m = measure(tutorial.board);
+    tutorial.moves = m.moves;
+    tutorial.pushes = m.pushes;
+    tutorial.box_changes = m.box_changes;
+    tutorial.states = m.reachable;
+    tutorial.fixed_boxes = m.fixed_boxes;
+    tutorial.greedy = greedy_solvable(tutorial.board);
   }
-  for (const auto& g : finale) set.push_back(g);
-  for (std::size_t i = 0; i < set.size(); ++i) set[i].author = kAuthors[rng.below(4)];
-  log << "pool " << pool.size() << ", set " << set.size() << '\n';
+
+  std::vector<Job> jobs;
+  Rng plan_rng(options.seed);
+  for (int boxes = plan.front(); boxes <= plan.back(); ++boxes) {
+    const int count = options.rooms * (boxes == 2 ? 2 : boxes) / 4;
+    for (int i = 0; i < count; ++i) {
+      Job j;
+      j.boxes = boxes;
+      j.climb_steps = boxes == 2 ? plan_rng.below(options.climb_steps / 4 + 1)
+                                 : plan_rng.between(options.climb_steps / 8, options.climb_steps);
+      jobs.push_back(j);
+    }
+  }
+  log << "rooms to try: " << jobs.size() << '\n';
+  std::vector<GeneratedPuzzle> pool = run_jobs(options, jobs, log);
+  log << "pool: " << pool.size() << '\n';
+
+  std::vector<GeneratedPuzzle> set{tutorial};
+  LookAlikes taken;
+  taken.add(without_fixed_boxes(tutorial.board, tutorial.fixed_boxes), 1);
+  std::set<std::string> rooms{canonical_form(tutorial.board, false)};
+  std::vector<bool> used(pool.size(), false);
+  auto fits = [&](std::size_t i, int number) {
+    const GeneratedPuzzle& g = pool[i];
+    if (used[i] || (g.greedy && number > 10)) return false;
+    if (rooms.count(canonical_form(g.board, false))) return false;
+    return taken.match(without_fixed_boxes(g.board, g.fixed_boxes)) < 0;
+  };
+  // Boards that fill the whole 8 x 6 grid are the easiest way to many
+  // positions; past half of the set taken they pay a little, so that rooms of
+  // other sizes get their turn.
+  auto full_grid = [](const GeneratedPuzzle& g) { return g.board.width == kCols && g.board.height == kRows; };
+  int full_taken = 0, all_taken = 0;
+  auto take = [&](std::size_t i, int number) {
+    full_taken += full_grid(pool[i]) ? 1 : 0;
+    ++all_taken;
+    used[i] = true;
+    taken.add(without_fixed_boxes(pool[i].board, pool[i].fixed_boxes), number);
+    rooms.insert(canonical_form(pool[i].board, false));
+  };
+
+  // The curve: the reachable positions (in powers of ten) and the box changes
+  // of the puzzle at each place rise steadily through the set. Each block of a
+  // box count runs from where the block before it ended to a level that its own
+  // pool reaches often (its upper quantile), the last block up to nearly the
+  // hardest puzzle made. Each place takes the fitting puzzle nearest its aim;
+  // late in the set only puzzles that push more than they walk qualify, and the
+  // last ten need a long road.
+  auto log_states = [](const GeneratedPuzzle& g) {
+    return std::log10(static_cast<double>(std::max<std::size_t>(g.states, 1)));
+  };
+  auto changes = [](const GeneratedPuzzle& g) { return static_cast<double>(g.box_changes); };
+  auto quantile = [&](int boxes, double q, auto f) {
+    std::vector<double> v;
+    for (const auto& g : pool)
+      if (g.board.box_count == boxes) v.push_back(f(g));
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+  };
+  struct Aim {
+    double states, changes;
+  };
+  std::vector<Aim> block_ends;  // the aim at the start of each block, then at the end of the set
+  const int top_boxes = plan.back();
+  block_ends.push_back({quantile(plan[1], 0.02, log_states), quantile(plan[1], 0.02, changes)});
+  for (int boxes = plan[1]; boxes < top_boxes; ++boxes) {
+    block_ends.push_back({std::max(block_ends.back().states, quantile(boxes, options.block_top, log_states)),
+                          std::max(block_ends.back().changes, quantile(boxes, options.block_top, changes))});
+  }
+  block_ends.push_back({std::max(block_ends.back().states, quantile(top_boxes, 0.97, log_states)),
+                        std::max(block_ends.back().changes, quantile(top_boxes, 0.97, changes))});
+  auto score = [&](const GeneratedPuzzle& g) { return log_states(g) / 0.25 + changes(g); };
+
+  std::size_t first = 1;
+  int block_index = 0;
+  while (first < plan.size()) {
+    const int boxes = plan[first];
+    std::size_t end = first;
+    while (end < plan.size() && plan[end] == boxes) ++end;
+    const int from = static_cast<int>(first) + 1, to = static_cast<int>(end);
+    const Aim lo = block_ends[static_cast<std::size_t>(block_index)];
+    const Aim hi = block_ends[static_cast<std::size_t>(block_index + 1)];
+    // A breather now and then: a puzzle of the same boxes from early in the block.
+    auto breather = [&](int number) {
+      return number % 10 == 6 && number - from >= 4 && number <= kPuzzleCount - 10;
+    };
+    std::vector<std::size_t> regular, finale, breathers;
+    for (int number = from; number <= to; ++number) {
+      double x = to > from ? static_cast<double>(number - from) / (to - from) : 1.0;
+      if (breather(number)) x = std::max(0.0, x - 0.6);
+      const Aim aim{lo.states + (hi.states - lo.states) * x, lo.changes + (hi.changes - lo.changes) * x};
+      const bool last_ten = number > kPuzzleCount - 10;
+      std::size_t pick = pool.size();
+      double best = 1e18;
+      for (std::size_t i = 0; i < pool.size(); ++i) {
+        const GeneratedPuzzle& g = pool[i];
+        if (g.board.box_count != boxes || used[i]) continue;
+        if (number > 100 && g.push_share() < options.late_push_share) continue;
+        if (last_ten && g.moves < 100) continue;
+        const bool crowded = full_grid(g) && 2 * full_taken > all_taken;
+        const double distance = std::abs(log_states(g) - aim.states) / 0.25 +
+                                std::abs(changes(g) - aim.changes) + (crowded ? options.full_grid_cost : 0.0);
+        if (distance >= best || !fits(i, number)) continue;
+        best = distance;
+        pick = i;
+      }
+      if (pick == pool.size()) break;
+      take(pick, number);
+      (last_ten ? finale : breather(number) ? breathers : regular).push_back(pick);
+    }
+    const std::size_t taken_here = regular.size() + finale.size() + breathers.size();
+    if (taken_here == static_cast<std::size_t>(to - from + 1)) {
+      for (auto* part : {&regular, &finale}) {
+        std::stable_sort(part->begin(), part->end(),
+                         [&](auto a, auto b) { return score(pool[a]) < score(pool[b]); });
+      }
+      std::size_t next_regular = 0, next_finale = 0, next_breather = 0;
+      for (int number = from; number <= to; ++number) {
+        if (number > kPuzzleCount - 10) set.push_back(pool[finale[next_finale++]]);
+        else if (breather(number)) set.push_back(pool[breathers[next_breather++]]);
+        else set.push_back(pool[regular[next_regular++]]);
+      }
+    } else {  // too few rooms for this block: keep what was found, in no set order
+      for (auto* part : {&regular, &breathers, &finale})
+        for (auto i : *part) set.push_back(pool[i]);
+    }
+    log << boxes << " boxes for puzzles " << from << "-" << to << ": " << taken_here
+        << " taken, aims from " << lo.states << " / " << lo.changes << " to " << hi.states << " / "
+        << hi.changes << '\n';
+    if (taken_here != static_cast<std::size_t>(to - from + 1)) break;
+    first = end;
+    ++block_index;
+  }
+  Rng author_rng(options.seed);
+  for (std::size_t i = 0; i < set.size(); ++i) set[i].author = kAuthors[author_rng.below(4)];
+  set[0].author = kTutorialAuthor;
+  log << "set " << set.size() << '\n';
   return set;
 }
 

@@ -16,20 +16,31 @@ namespace puzzles {
 
 struct GenerateOptions {
   std::uint64_t seed = 1;
-  int layouts = 3000;       // random rooms, for the easy and middle puzzles
-  int climbs = 4000;        // rooms improved step by step, for the hard ones
-  int climb_steps = 500;    // most changes tried per climb
-  int max_boxes = 5;        // in a climbed room
-  std::size_t max_verify_states = 150000;  // keeps the set quick to prove
+  int rooms = 3000;          // rooms tried per box count of two (more for more boxes)
+  int climb_steps = 60;      // most changes tried when a room is improved step by step
+  int threads = 6;           // the set does not depend on this
+  int count = 170;           // puzzles to make, from the first (fewer only for quick runs)
+  std::size_t max_room_states = 400000;   // positions of a room's backward search
+  std::size_t max_verify_states = 300000; // reachable positions of a start, keeps verify quick
+  double late_push_share = 0.27;          // puzzles after the hundredth push at least this much
+  double block_top = 0.85;                // a block of a box count ends at this quantile of its pool
+  double full_grid_cost = 1.0;            // added to the distance from the aim of a board filling 8 x 6
 };
 
 struct GeneratedPuzzle {
   Board board;  // cropped to its walls
   int moves = 0;
-  int pushes = 0;
-  std::size_t states = 0;
+  int pushes = 0;       // fewest of any solution with the fewest moves
+  int box_changes = 0;  // fewest of any solution with the fewest moves
+  std::size_t states = 0;  // reachable positions
+  Mask fixed_boxes = 0;
+  bool greedy = false;
   std::string author;
+  double push_share() const { return moves > 0 ? static_cast<double>(pushes) / moves : 0.0; }
 };
+
+// The number of boxes of each puzzle of the set, from puzzle 1.
+std::vector<int> box_plan();
 
 // Every position of the room with the given targets, grouped by its distance
 // (in moves) to a solved position: layer k holds the positions k moves away.

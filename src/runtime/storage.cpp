@@ -312,6 +312,10 @@ std::optional<std::vector<std::string>> Storage::read_lines(const std::string& n
 
 bool Storage::write_lines(const std::string& name, const std::vector<std::string>& lines) {
   if (!path_of(name)) return false;
+  // Last writer wins, but one at a time: a rewrite clears the temporaries of writers
+  // that died, which is only safe while no other writer is under way.
+  std::optional<FolderLock> lock;
+  if (has_folder()) lock.emplace(folder_);
   if (commit(name, lines)) {
     pending_.erase(name);
     return true;

@@ -36,7 +36,10 @@ TEST(Storage, AnInterruptedRewriteLeavesTheOldFileWhole) {
   s.fail_write_after = 4;
   EXPECT_FALSE(s.write_lines("r.sav", {"040|100|1", "999|999|0"}));
   EXPECT_EQ(*s.read_text("r.sav"), "050|120|0\n999|999|0\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.sav.tmp"));
+  // Nothing but the file itself is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"r.sav"});
 }
 
 TEST(Storage, AFolderThatCannotBeWrittenFailsWithoutHarm) {

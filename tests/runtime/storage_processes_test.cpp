@@ -98,6 +98,7 @@ TEST(StorageProcesses, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {
   }
   // Some kills came after whole rewrites, or the test proved nothing.
   EXPECT_GT(changed, 0);
+  RecordProperty("kills_after_a_new_file", changed);
   // The temporaries of killed writers are cleared by the next rewrite.
   ASSERT_EQ(parent.rewrite_lines("r", {}, kLines, "-", kLimits), rt::WriteResult::written);
   int files = 0;

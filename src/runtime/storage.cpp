@@ -395,7 +395,9 @@ bool Storage::commit_file(const std::filesystem::path& link, const std::string& 
   if (fd < 0) return false;
 
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  // The old file's permissions, but always readable and writable by its owner: the game
+  // must be able to read back what it wrote.
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
 
   std::size_t length = text.size();
   bool ok = true;

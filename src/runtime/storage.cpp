@@ -229,9 +229,15 @@ bool Storage::remove(const std::string& name) {
   auto p = path_of(name);
   if (!p) return false;
   pending_.erase(name);
-  if (!has_folder()) return memory_.erase(name) != 0;
-  std::error_code ec;
-  return std::filesystem::remove(*p, ec);
+  bool removed = false;
+  if (!has_folder()) {
+    removed = memory_.erase(name) != 0;
+  } else {
+    std::error_code ec;
+    removed = std::filesystem::remove(*p, ec);
+  }
+  if (removed && on_change) on_change();
+  return removed;
 }
 
 std::optional<std::string> Storage::read_text(const std::string& name, std::size_t max_bytes) const {
@@ -368,12 +374,15 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
 
 bool Storage::commit(const std::string& name, const std::vector<std::string>& lines) {
   std::string text = joined(lines);
+  bool ok = false;
   if (!has_folder()) {
-    if (fail_write_after && *fail_write_after < text.size()) return false;
-    memory_[name] = std::move(text);
-    return true;
+    ok = !(fail_write_after && *fail_write_after < text.size());
+    if (ok) memory_[name] = std::move(text);
+  } else {
+    ok = commit_file(*path_of(name), text);
   }
-  return commit_file(*path_of(name), text);
+  if (ok && on_change) on_change();
+  return ok;
 }
 
 bool Storage::commit_file(const std::filesystem::path& link, const std::string& text) {

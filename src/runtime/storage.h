@@ -73,6 +73,10 @@ class Storage {
   std::set<std::string> unreadable;
   std::function<void(std::string_view)> trace;
 
+  // Called after every change a write or a delete made to the folder: the browser keeps
+  // the folder in memory and must copy it to lasting storage then.
+  std::function<void()> on_change;
+
  private:
   struct Pending {
     std::optional<std::vector<std::string>> whole;

@@ -176,9 +176,16 @@ TEST(Storage, ARewriteIsOnTheDiskBeforeItTakesTheOldFilesPlace) {
   EXPECT_EQ(steps, twice);
   // A write that fails never gets to the rename.
   steps.clear();
+  int changes = 0;
+  s.on_change = [&changes] { ++changes; };
   s.fail_write_after = 1;
   EXPECT_FALSE(s.write_lines("r", {"2222"}));
   EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(changes, 0);
+  s.fail_write_after.reset();
+  EXPECT_EQ(s.rewrite_lines("r", {}, 1, "-", {}), rt::WriteResult::written);
+  EXPECT_TRUE(s.remove("r"));
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(Storage, WithoutAFolderNothingIsWrittenToDisk) {

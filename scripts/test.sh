@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the readers' fuzz targets
+# for a bounded time under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -14,3 +15,6 @@ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DTORVELO_WERROR=ON -DTORVELO_S
 cmake --build build-san -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-san --output-on-failure -j"$jobs"
+
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  scripts/fuzz.sh build-san 20 1

@@ -18,8 +18,12 @@ nlohmann::json timers_of(const rt::Instance& i) {
   return t;
 }
 
+// A dump shows the files as far as anyone reads them in a dump; a file of any size
+// costs no more than this.
+constexpr std::size_t kDumpedFileBytes = std::size_t{1} << 20;
+
 nlohmann::json file_or_null(const rt::Storage& storage, const char* name) {
-  auto text = storage.read_text(name);
+  auto text = storage.read_text(name, kDumpedFileBytes);
   return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "play/puzzle_file.h"
 #include "play/undo.h"
 #include "records/records_file.h"
+#include "shell/debug.h"
 
 namespace tv {
 
@@ -70,11 +71,28 @@ void set_puzzle(controller& c, int n) {
   remove_all<player>(w);
   remove_all<box>(w);
   remove_all<dot>(w);
+  // Only the board's 8 x 6 cells are laid out, and only one figure: whatever a puzzle
+  // file holds, the board stays a board (and the work of a frame stays small).
+  bool off_board = false;
+  bool figure = false, more_figures = false;
   for (int i = 1; i <= c.mPuzzleCount; ++i) {
     const std::string& row = c.mPuzzle[i];
-    for (int j = 1; j <= static_cast<int>(row.size()); ++j) {
+    const int cells = static_cast<int>(row.size());
+    for (int j = 1; j <= cells; ++j) {
+      if (i > kBoardRows || j > kBoardColumns) {
+        off_board = off_board || row[j - 1] != '%';
+        continue;
+      }
       const double x = cell_x(j), y = cell_y(i);
-      switch (row[j - 1]) {
+      char cell = row[j - 1];
+      if (cell == '@' || cell == '+') {
+        if (figure) {
+          more_figures = true;
+          cell = cell == '@' ? ' ' : '.';
+        }
+        figure = true;
+      }
+      switch (cell) {
         case 'X': w.create<border>(x, y); break;
         case '@': w.create<background>(x, y); w.create<player>(x, y); break;
         case '$': w.create<background>(x, y); w.create<box>(x, y); break;
@@ -85,6 +103,12 @@ void set_puzzle(controller& c, int n) {
         default: w.create<background>(x, y); break;
       }
     }
+  }
+  if (off_board) {
+    debug_message(w, c.g(), "puzzle " + std::to_string(n) + ": cells off the 8 x 6 board not laid out");
+  }
+  if (more_figures) {
+    debug_message(w, c.g(), "puzzle " + std::to_string(n) + ": more than one player figure, the first kept");
   }
   undo_init(c);
 }

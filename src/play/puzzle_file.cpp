@@ -10,6 +10,27 @@ namespace play {
 namespace {
 
 constexpr std::size_t kWindowLines = 9;
+// Far more than any line of the format needs (a row has at most 8 cells); the rest of a
+// longer line is skipped, so that no line of any length is held whole.
+constexpr std::size_t kLongestLineKept = 1024;
+
+// Like getline, keeping at most kLongestLineKept characters of the line.
+bool read_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return false;
+  bool any = false;
+  for (;;) {
+    const int ch = buffer->sbumpc();
+    if (ch == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (ch == '\n') return true;
+    if (line.size() < kLongestLineKept) line.push_back(static_cast<char>(ch));
+  }
+}
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -53,7 +74,7 @@ PuzzleText read_puzzle_text(std::istream& in, int n) {
   int limit = -1;
 
   std::string line;
-  while (std::getline(in, line)) {
+  while (read_line(in, line)) {
     // Only the line terminator goes: LF from getline, and a CR before it if present.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::replace(line.begin(), line.end(), '#', 'X');

@@ -1,8 +1,9 @@
 #pragma once
 // The undo history: one text entry per position reached, in the hub's mUndo_item from
 // entry 1, mUndo_N naming the entry of the board as it stands. An entry reads
-// "005|271104|319152|223056": the move count's last three digits, then per box in
-// creation order its cell corner as x and y of three digits and a bar, then the player.
+// "005|271104|319152|223056": the move count (three digits below 1000, in full above),
+// then per box in creation order its cell corner as x and y of three digits and a bar,
+// then the player. The history keeps the true count whatever it shows.
 #include <string>
 
 #include "shell/controller.h"

@@ -22,6 +22,31 @@ int number_at(const std::string& s, std::size_t from) {
 
 bool valid_puzzle(int n) { return n >= 1 && n <= kPuzzles; }
 
+// Only the first 170 lines mean anything, and a record is nine characters: a longer line
+// is damaged, and what lies past this length of it is not kept.
+constexpr std::size_t kLongestLineKept = 256;
+constexpr rt::ReadLimits kRecordsRead{kPuzzles, kLongestLineKept, std::size_t{16} << 20};
+
+void tell(controller& c, rt::WriteResult result) {
+  if (result == rt::WriteResult::written) return;
+  debug_message(c.world(), c.g(), "records file not written, records kept in memory");
+  if (result == rt::WriteResult::unreadable) {
+    c.world().platform().warn_once("torvelo: " + c.mPuzzleListFile +
+                                   " cannot be read; records are kept in memory only");
+  } else {
+    c.world().platform().warn_once("torvelo: " + c.mPuzzleListFile +
+                                   " cannot be written; records are not being kept");
+  }
+}
+
+// Writes puzzle n's entry of the table into its line of the file, leaving every other
+// line as the file has it at this moment (another copy of the game may have changed it).
+void save_record(controller& c, int n) {
+  const auto k = static_cast<std::size_t>(n);
+  tell(c, c.world().storage().rewrite_lines(c.mPuzzleListFile, {{k - 1, c.mPuzzleList[k]}}, kPuzzles,
+                                            kNoRecord, kRecordsRead));
+}
+
 }  // namespace
 
 std::string record_or_none(const std::string& record) {
@@ -39,10 +64,14 @@ void load_game(controller& c) {
     save_game(c);
     return;
   }
-  const auto lines = storage.read_lines(c.mPuzzleListFile);
+  // Changes that could not be written this run come back in the lines read, so a load
+  // never takes back a record the player has seen.
+  const auto lines = storage.read_lines(c.mPuzzleListFile, kRecordsRead);
   if (!lines) {
     // Never overwrite a file that could not be read: it may hold every record there is.
     debug_message(c.world(), c.g(), "records file unreadable, table kept");
+    c.world().platform().warn_once("torvelo: " + c.mPuzzleListFile +
+                                   " cannot be read; records are kept in memory only");
     return;
   }
   for (int i = 1; i <= kPuzzles; ++i) {
@@ -52,10 +81,7 @@ void load_game(controller& c) {
 }
 
 void save_game(controller& c) {
-  std::vector<std::string> lines(c.mPuzzleList.begin() + 1, c.mPuzzleList.begin() + 1 + kPuzzles);
-  if (!c.world().storage().write_lines(c.mPuzzleListFile, lines)) {
-    debug_message(c.world(), c.g(), "records file not written, records kept in memory");
-  }
+  tell(c, c.world().storage().rewrite_lines(c.mPuzzleListFile, {}, kPuzzles, kNoRecord, kRecordsRead));
 }
 
 void get_puzzle_save(controller& c, int n) {
@@ -67,7 +93,7 @@ void get_puzzle_save(controller& c, int n) {
   // The file is the reference; should it have vanished or been cut short, the table the
   // index loaded still holds the record.
   std::string record = c.mPuzzleList[static_cast<std::size_t>(n)];
-  if (const auto lines = c.world().storage().read_lines(c.mPuzzleListFile);
+  if (const auto lines = c.world().storage().read_lines(c.mPuzzleListFile, kRecordsRead);
       lines && lines->size() >= static_cast<std::size_t>(n)) {
     record = (*lines)[static_cast<std::size_t>(n) - 1];
   }
@@ -85,13 +111,13 @@ void write_puzzle_save(controller& c, int n) {
   const long long t = std::min<long long>(c.mSave_Time, c.mTime);
   const char* flag = m <= c.mLimit ? "1" : "0";
   c.mPuzzleList[static_cast<std::size_t>(n)] = pad_zero5(m, 3) + "|" + pad_zero5(t, 3) + "|" + flag;
-  save_game(c);
+  save_record(c, n);
 }
 
 void clearwrite_puzzle_save(controller& c, int n) {
   if (!valid_puzzle(n)) return;
   c.mPuzzleList[static_cast<std::size_t>(n)] = kNoRecord;
-  save_game(c);
+  save_record(c, n);
 }
 
 int is_solved(const std::string& record) {

@@ -16,14 +16,16 @@ int record_time(const std::string& record);
 
 // Fills the table from the records file, creating the file when it is missing.
 void load_game(controller& c);
-// Rewrites the records file from the table (atomically; the old file stays whole when the
-// write fails, and the table keeps its values).
+// Brings the records file to its 170 lines (creating it when missing), keeping every
+// line it has. Atomic: the old file stays whole when the write fails. A change that
+// could not be written stays the truth for the run and is written with the next one.
 void save_game(controller& c);
 // Sets mSave_Moves and mSave_Time from puzzle n's stored record.
 void get_puzzle_save(controller& c, int n);
-// Keeps the better moves and the better time of the attempt just solved, then saves.
+// Keeps the better moves and the better time of the attempt just solved, then writes
+// puzzle n's line of the file (no other line changes).
 void write_puzzle_save(controller& c, int n);
-// Clears puzzle n's record and saves.
+// Clears puzzle n's record and writes its line.
 void clearwrite_puzzle_save(controller& c, int n);
 // 0 unsolved, 1 solved, 2 solved within the puzzle's minimum.
 int is_solved(const std::string& record);

@@ -7,6 +7,10 @@ namespace {
 
 constexpr const char* kDefaultSettings = "1111";
 constexpr std::size_t kSettingsRead = 4;
+// Only the first line counts, and only its first four characters are read; a first line
+// past this length is damaged and cut, and the file written back at this length.
+constexpr std::size_t kLongestLineKept = 64;
+constexpr rt::ReadLimits kSettingsFileRead{1, kLongestLineKept, kLongestLineKept + 2};
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -25,14 +29,15 @@ void load_settings(controller& c) {
     save_settings(c);
     return;
   }
-  const auto lines = storage.read_lines(c.mSettingsFile);
+  bool cut = false;
+  const auto lines = storage.read_lines(c.mSettingsFile, kSettingsFileRead, &cut);
   if (!lines) {
     debug_message(c.world(), c.g(), "settings file unreadable, defaults kept");
     c.mSettings = kDefaultSettings;
     return;
   }
   std::string s = lines->empty() ? std::string() : lines->front();
-  bool write = false;
+  bool write = cut;
   if (s.size() == 3) {
     s += "1";
     write = true;

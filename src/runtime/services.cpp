@@ -1,5 +1,6 @@
 #include "runtime/services.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace rt {
@@ -16,6 +17,15 @@ void SilentAudio::set_volume(const std::string& track, double volume) {
 void SilentAudio::stop_all() {
   track_.reset();
   volume_ = 0;
+}
+
+void Platform::warn_once(std::string_view line) {
+  if (!warned.emplace(line).second) return;
+  if (error_sink) {
+    error_sink(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
 }
 
 void Random::reseed(std::uint64_t seed) { state_ = seed; }

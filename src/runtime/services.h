@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,16 @@ struct Platform {
   std::string pointer_sprite;  // the image the game draws at the pointer; empty for none
   std::function<void(std::string_view)> debug_sink;
 
+  // Where the few messages meant for the person running the game go; standard error
+  // when unset.
+  std::function<void(std::string_view)> error_sink;
+
   void debug_line(std::string_view line) const {
     if (debug_sink) debug_sink(line);
   }
+  // Each distinct message once per run, however often its cause comes back.
+  void warn_once(std::string_view line);
+  std::set<std::string, std::less<>> warned;  // the messages said so far
 };
 
 // Random integers from a seeded source; the same seed gives the same numbers everywhere.

@@ -1,38 +1,107 @@
 #pragma once
 // The game's storage folder. File names are plain names inside the folder; anything
-// that could leave it (a separator, "..") is refused.
+// that could leave it (a separator, "..") is refused. A storage without a folder keeps
+// its files in memory for the run and writes nothing to disk.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
 
+// How much of a file a reader takes: the first max_lines lines, each cut to
+// max_line_bytes, and no more than max_scan_bytes looked at in all. The defaults take
+// everything.
+struct ReadLimits {
+  std::size_t max_lines = std::numeric_limits<std::size_t>::max();
+  std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max();
+  std::size_t max_scan_bytes = std::numeric_limits<std::size_t>::max();
+};
+
+enum class WriteResult {
+  written,
+  unreadable,  // the file is there but could not be read: nothing of it was replaced
+  failed,      // the new file could not be written: the old one is whole
+};
+
 class Storage {
  public:
-  explicit Storage(std::filesystem::path folder = {});
+  // No folder: files live in memory only.
+  Storage() = default;
+  // An empty path also means no folder.
+  explicit Storage(std::filesystem::path folder);
 
+  bool has_folder() const { return !folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
   bool exists(const std::string& name) const;
   bool remove(const std::string& name);
-  // The lines without their terminators (LF or CR LF); nullopt when unreadable.
-  std::optional<std::vector<std::string>> read_lines(const std::string& name) const;
-  // Writes a temporary file beside the target, flushes it and renames it over the target:
-  // a crash or a full disk leaves the old file whole. False when anything failed.
-  bool write_lines(const std::string& name, const std::vector<std::string>& lines);
-  // The whole text, for inspection (dumps, tests).
-  std::optional<std::string> read_text(const std::string& name) const;
 
-  // Test hook: when set, the write stops after this many bytes of the temporary file,
-  // as a crash or a full disk would stop it.
+  // The lines without their terminators (LF, CR LF or a lone CR), within the limits;
+  // nullopt when the file is missing or unreadable. `cut` tells whether a line was cut
+  // short or the scan stopped before the end of the file. Changes that could not be
+  // written this run are read as if they had been.
+  std::optional<std::vector<std::string>> read_lines(const std::string& name, const ReadLimits& limits = {},
+                                                     bool* cut = nullptr) const;
+  // The whole text (up to max_bytes), for inspection (dumps, tests).
+  std::optional<std::string> read_text(const std::string& name,
+                                       std::size_t max_bytes = std::numeric_limits<std::size_t>::max()) const;
+
+  // Replaces the whole file: last writer wins. False when it could not be written; the
+  // old file stays whole, and the new lines are what this storage reads from then on.
+  bool write_lines(const std::string& name, const std::vector<std::string>& lines);
+  // Changes single lines (numbered from 0) of the file as it stands on disk now, under
+  // the folder's lock, so that another program rewriting other lines loses nothing. The
+  // result has exactly line_count lines: missing ones are `fill`, extra ones go; lines
+  // not changed stay as they were (cut to limits.max_line_bytes). A change that could not
+  // be written is kept and tried again with the next rewrite of the file.
+  WriteResult rewrite_lines(const std::string& name, const std::map<std::size_t, std::string>& changes,
+                            std::size_t line_count, const std::string& fill, const ReadLimits& limits);
+  // True while this storage holds changes to the file that it could not write.
+  bool has_pending(const std::string& name) const { return pending_.count(name) != 0; }
+
+  // Test hooks. fail_write_after: the write stops after this many bytes of the
+  // temporary file, as a crash or a full disk would stop it. unreadable: these names
+  // read as a file that is there but cannot be read. trace: told each step of a
+  // rewrite that makes it durable ("sync file", "rename", "sync folder").
   std::optional<std::size_t> fail_write_after;
+  std::set<std::string> unreadable;
+  std::function<void(std::string_view)> trace;
+
+  // Called after every change a write or a delete made to the folder: the browser keeps
+  // the folder in memory and must copy it to lasting storage then.
+  std::function<void()> on_change;
 
  private:
+  struct Pending {
+    std::optional<std::vector<std::string>> whole;
+    std::map<std::size_t, std::string> lines;
+    std::size_t line_count = 0;
+    std::string fill;
+  };
+
   std::optional<std::filesystem::path> path_of(const std::string& name) const;
+  bool file_exists(const std::string& name) const;
+  std::optional<std::vector<std::string>> read_stored(const std::string& name, const ReadLimits& limits,
+                                                      bool* cut) const;
+  bool commit(const std::string& name, const std::vector<std::string>& lines);
+  bool commit_file(const std::filesystem::path& link, const std::string& text);
+
   std::filesystem::path folder_;
+  std::map<std::string, std::string> memory_;  // the files of a storage without a folder
+  std::map<std::string, Pending> pending_;
 };
 
-// Lines of any text stream, terminators (LF, CR LF, none on the last line) removed.
-std::vector<std::string> split_lines(const std::string& text);
+// Lines of any text, terminators (LF, CR LF, lone CR, none on the last line) removed.
+std::vector<std::string> split_lines(std::string_view text, const ReadLimits& limits = {}, bool* cut = nullptr);
+
+// Where a rewrite of `path` must land: the file at the end of its chain of symbolic
+// links (the path itself when it is not a link).
+std::filesystem::path resolve_links(const std::filesystem::path& path);
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include "runtime/canvas.h"
 #include "runtime/instance.h"
 #include "runtime/world.h"
+#include "play/undo_history.h"
 #include "shell/constants.h"
 #include "shell/globals.h"
 
@@ -67,7 +68,7 @@ class controller : public rt::Instance {
   int mPuzzleCount = -1;
   int mLimit = -1;
   int mUndo_N = 0;
-  std::vector<std::string> mUndo_item{std::string()};  // entry 0 unused
+  UndoHistory mUndo_item;  // entry 0 unused
 
  private:
   void start_intro();

@@ -1,6 +1,7 @@
 // The replay tool: scripts, errors, dumps and shots.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,28 @@ TEST(ReplayTool, RunsAScriptAndWritesDumpAndShot) {
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, 640);
   EXPECT_EQ(image->height, 400);
+}
+
+TEST(ReplayTool, TextThatIsNotUtf8IsDumpedReplaced) {
+  test::TempDir dir;
+  const auto store = dir.path() / "store";
+  std::filesystem::create_directories(store);
+  std::ofstream(store / "torvelo.ini", std::ios::binary) << "1\xff" "11\n";
+  std::ofstream(store / "torvelo.sav", std::ios::binary) << "\xff\xfe|999|0\n";
+  std::ofstream(dir.path() / "Torvelo.txt", std::ios::binary)
+      << "#####\n#@$.#\xff\n#####\nTitle: Level 1\nLimit: 1\n";
+  const auto dump = (dir.path() / "state.json").string();
+  // Through the index into puzzle 1, so that the row is in the dump as well.
+  std::istringstream script("frames 31\nkey return tap\nframes 120\nkey space tap\nframes 2\ndump " + dump + "\n");
+  std::ostringstream err;
+  const int status = replay::replay_main({"--assets", dir.path().string(), "--storage", store.string(), "-"},
+                                         TORVELO_BINARY_DIR "/torvelo-replay", script, err);
+  ASSERT_EQ(status, 0) << err.str();
+  const auto state = nlohmann::json::parse(std::ifstream(dump));
+  EXPECT_EQ(state["screen"], "puzzle");
+  EXPECT_EQ(state["files"]["torvelo.ini"], "1\xef\xbf\xbd" "11\n");
+  EXPECT_EQ(state["files"]["torvelo.sav"].get<std::string>().substr(0, 8), "\xef\xbf\xbd\xef\xbf\xbd|9");
+  EXPECT_EQ(state["controller"]["mPuzzle"][1], "X@$.X\xef\xbf\xbd");
 }
 
 TEST(ReplayTool, BadArgumentsAndBadScriptsExitWithTwo) {

@@ -19,8 +19,10 @@ TEST(Undo, EntriesHoldMovesBoxesInListOrderAndThePlayer) {
   auto& c = run.c();
   EXPECT_EQ(c.mUndo_N, 1);
   EXPECT_EQ(c.mUndo_item[1], "000|367152|463152|271152");
-  c.mCurrentMoves = 1234;
-  EXPECT_EQ(tv::undo_getline(c), "234|367152|463152|271152");
+  c.mCurrentMoves = 999;
+  EXPECT_EQ(tv::undo_getline(c), "999|367152|463152|271152");
+  c.mCurrentMoves = 1234;  // past three digits the count is written whole
+  EXPECT_EQ(tv::undo_getline(c), "1234|367152|463152|271152");
 }
 
 TEST(Undo, TakesMovesBackToTheStartAndNoFurther) {
@@ -67,7 +69,7 @@ TEST(Undo, ANewMoveAfterAnUndoReplacesTheEntryUndone) {
   EXPECT_EQ(tv::undo_getline(c), after_first);
 }
 
-TEST(Undo, AnEntryAtOverAThousandMovesRestoresItsLastThreeDigits) {
+TEST(Undo, AnEntryAtOverAThousandMovesRestoresTheTrueCount) {
   test::GameRun run;
   run.open_puzzle(2, 0);
   auto& c = run.c();
@@ -75,7 +77,8 @@ TEST(Undo, AnEntryAtOverAThousandMovesRestoresItsLastThreeDigits) {
   figure(run).move_right();
   figure(run).move_down();
   tv::undo_undo_move(c);
-  EXPECT_EQ(c.mCurrentMoves, 234);
+  EXPECT_EQ(c.mCurrentMoves, 1234);
+  EXPECT_EQ(c.mUndo_item[2], "1234|367152|463152|319152");
 }
 
 TEST(Undo, ATappedPathIsOneEntry) {

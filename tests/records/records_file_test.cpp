@@ -164,8 +164,8 @@ TEST(RecordsFile, AFailedRewriteKeepsTheOldFileAndTheNewTable) {
   EXPECT_EQ(*run.storage().read_text("torvelo.sav"), before);
   run.storage().fail_write_after.reset();
 
-  // A folder where the temporary file cannot even be made.
-  std::filesystem::create_directory(run.storage_folder() / "torvelo.sav.tmp");
+  // A disk that takes nothing at all.
+  run.storage().fail_write_after = 0;
   tv::clearwrite_puzzle_save(c, 2);
   EXPECT_EQ(c.mPuzzleList[2], "999|999|0");
   EXPECT_EQ(*run.storage().read_text("torvelo.sav"), before);

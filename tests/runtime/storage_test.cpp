@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "runtime/storage.h"
 #include "support/temp_dir.h"
 
@@ -33,13 +36,173 @@ TEST(Storage, AnInterruptedRewriteLeavesTheOldFileWhole) {
   s.fail_write_after = 4;
   EXPECT_FALSE(s.write_lines("r.sav", {"040|100|1", "999|999|0"}));
   EXPECT_EQ(*s.read_text("r.sav"), "050|120|0\n999|999|0\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.sav.tmp"));
+  // Nothing but the file itself is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"r.sav"});
 }
 
 TEST(Storage, AFolderThatCannotBeWrittenFailsWithoutHarm) {
   rt::Storage s("/nonexistent-folder-for-torvelo-tests");
   EXPECT_FALSE(s.write_lines("x.ini", {"1111"}));
-  EXPECT_FALSE(s.exists("x.ini"));
+  EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder-for-torvelo-tests/x.ini"));
+  // What could not be written is still what the storage holds for the run.
+  EXPECT_EQ(*s.read_lines("x.ini"), std::vector<std::string>{"1111"});
+  EXPECT_TRUE(s.has_pending("x.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> lines_of(const char* text) { return rt::split_lines(text); }
+
+TEST(Storage, LoneCrCrLfAndLfAllEndLines) {
+  using L = std::vector<std::string>;
+  EXPECT_EQ(lines_of("a\rb\r"), (L{"a", "b"}));
+  EXPECT_EQ(lines_of("a\r\nb\n\rc"), (L{"a", "b", "", "c"}));
+  EXPECT_EQ(lines_of("\r\r\n\n"), (L{"", "", ""}));
+  // A CR LF split across two reads of the file is still one line end.
+  test::TempDir dir;
+  std::string text(65535, 'x');
+  text += "\r\nnext\r";
+  std::ofstream(dir.path() / "f", std::ios::binary) << text;
+  const auto read = rt::Storage(dir.path()).read_lines("f");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, (L{std::string(65535, 'x'), "next"}));
+}
+
+TEST(Storage, ReadsOnlyWhatTheLimitsLetThrough) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  // Four megabytes of blank lines, then a very long line.
+  {
+    std::ofstream out(dir.path() / "big", std::ios::binary);
+    out << std::string(4u << 20, '\n') << std::string(1u << 20, 'y') << '\n';
+  }
+  bool cut = true;
+  auto lines = s.read_lines("big", {170, 16, 1u << 30}, &cut);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->size(), 170u);
+  EXPECT_FALSE(cut);  // only unwanted lines were left unread
+  {
+    std::ofstream out(dir.path() / "long", std::ios::binary);
+    out << "abc" << std::string(1u << 20, 'y') << "\nsecond\n";
+  }
+  lines = s.read_lines("long", {2, 4, 1u << 30}, &cut);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"abcy", "seco"}));
+  EXPECT_TRUE(cut);
+  // The scan stops at its limit, in the middle of a line if need be.
+  lines = s.read_lines("long", {2, 4, 100}, &cut);
+  EXPECT_EQ(*lines, std::vector<std::string>{"abcy"});
+  EXPECT_TRUE(cut);
+}
+
+TEST(Storage, RewriteChangesOnlyTheGivenLinesOfTheFileAsItStands) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  const rt::ReadLimits limits{5, 8, 1u << 20};
+  std::ofstream(dir.path() / "r", std::ios::binary) << "one\r\ndamaged|||\rthree\nfour\nfive\nsix\n";
+  EXPECT_EQ(s.rewrite_lines("r", {{2, "THREE"}}, 5, "-", limits), rt::WriteResult::written);
+  // Unchanged lines as they were (cut to the longest kept), the count made right.
+  EXPECT_EQ(*s.read_text("r"), "one\ndamaged|\nTHREE\nfour\nfive\n");
+  std::filesystem::remove(dir.path() / "r");
+  EXPECT_EQ(s.rewrite_lines("r", {{1, "b"}}, 3, "-", limits), rt::WriteResult::written);
+  EXPECT_EQ(*s.read_text("r"), "-\nb\n-\n");
+}
+
+TEST(Storage, AFileThatCannotBeReadIsNeverReplacedAndTheChangeWaits) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  const rt::ReadLimits limits{3, 16, 1u << 20};
+  std::ofstream(dir.path() / "r", std::ios::binary) << "a\nb\nc\n";
+  s.unreadable.insert("r");
+  EXPECT_EQ(s.rewrite_lines("r", {{0, "A"}}, 3, "-", limits), rt::WriteResult::unreadable);
+  s.unreadable.clear();
+  EXPECT_EQ(*s.read_text("r"), "a\nb\nc\n");
+  EXPECT_EQ(*s.read_lines("r", limits), (std::vector<std::string>{"A", "b", "c"}));
+  // The next change writes the waiting one with it.
+  EXPECT_EQ(s.rewrite_lines("r", {{2, "C"}}, 3, "-", limits), rt::WriteResult::written);
+  EXPECT_EQ(*s.read_text("r"), "A\nb\nC\n");
+  EXPECT_FALSE(s.has_pending("r"));
+}
+
+TEST(Storage, NeverWritesThroughALinkLeftWhereATemporaryWas) {
+  test::TempDir dir, elsewhere;
+  const auto victim = elsewhere.path() / "victim";
+  std::ofstream(victim, std::ios::binary) << "precious\n";
+  // The fixed name an older build used, and one of the names of the current scheme.
+  std::filesystem::create_symlink(victim, dir.path() / "r.sav.tmp");
+  std::filesystem::create_symlink(victim, dir.path() / ".r.sav.tmp-1-0-0000000000000000");
+  rt::Storage s(dir.path());
+  ASSERT_TRUE(s.write_lines("r.sav", {"new"}));
+  ASSERT_TRUE(s.write_lines("r.sav", {"newer"}));
+  EXPECT_EQ(*s.read_text("r.sav"), "newer\n");
+  std::ifstream in(victim, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+  // No temporary of ours is left over.
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(e.path().filename().string().rfind(".r.sav.tmp-", 0), std::string::npos) << e.path();
+  }
+}
+
+TEST(Storage, ALinkedFileIsRewrittenAtItsTargetAndStaysALink) {
+  test::TempDir dir, synced;
+  std::filesystem::create_directory(synced.path() / "sub");
+  const auto target = synced.path() / "sub" / "records";
+  std::ofstream(target, std::ios::binary) << "old\n";
+  // A relative link, through a second link.
+  std::filesystem::create_symlink(target, dir.path() / "hop");
+  std::filesystem::create_symlink("hop", dir.path() / "r.sav");
+  rt::Storage s(dir.path());
+  ASSERT_TRUE(s.write_lines("r.sav", {"new"}));
+  EXPECT_EQ(s.rewrite_lines("r.sav", {{1, "second"}}, 2, "-", {}), rt::WriteResult::written);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "r.sav"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "hop"));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new\nsecond\n");
+}
+
+TEST(Storage, ARewriteIsOnTheDiskBeforeItTakesTheOldFilesPlace) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  std::vector<std::string> steps;
+  s.trace = [&steps](std::string_view step) { steps.emplace_back(step); };
+  ASSERT_TRUE(s.write_lines("r", {"1111"}));
+  ASSERT_EQ(s.rewrite_lines("r", {{0, "0000"}}, 1, "-", {}), rt::WriteResult::written);
+  const std::vector<std::string> once{"sync file", "rename", "sync folder"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(steps, twice);
+  // A write that fails never gets to the rename.
+  steps.clear();
+  int changes = 0;
+  s.on_change = [&changes] { ++changes; };
+  s.fail_write_after = 1;
+  EXPECT_FALSE(s.write_lines("r", {"2222"}));
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(changes, 0);
+  s.fail_write_after.reset();
+  EXPECT_EQ(s.rewrite_lines("r", {}, 1, "-", {}), rt::WriteResult::written);
+  EXPECT_TRUE(s.remove("r"));
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(Storage, WithoutAFolderNothingIsWrittenToDisk) {
+  test::TempDir cwd;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  for (rt::Storage s : {rt::Storage(), rt::Storage(std::filesystem::path())}) {
+    EXPECT_FALSE(s.has_folder());
+    EXPECT_FALSE(s.exists("torvelo.sav"));
+    ASSERT_TRUE(s.write_lines("torvelo.sav", {"050|120|0"}));
+    EXPECT_EQ(s.rewrite_lines("torvelo.sav", {{1, "x"}}, 2, "-", {}), rt::WriteResult::written);
+    EXPECT_TRUE(s.exists("torvelo.sav"));
+    EXPECT_EQ(*s.read_lines("torvelo.sav"), (std::vector<std::string>{"050|120|0", "x"}));
+  }
+  const bool empty = std::filesystem::is_empty(cwd.path());
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(empty);
 }
 
 }  // namespace

@@ -305,7 +305,9 @@ int run_script(const Options& options, const std::string& assets_folder,
           break;
         case Command::Type::Dump: {
           std::ofstream out(c.text);
-          out << tv::dump_state(h.world(), game).dump(2) << '\n';
+          // Files and puzzle rows may hold any bytes: what is not UTF-8 is dumped replaced.
+          out << tv::dump_state(h.world(), game).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n';
           if (!out) {
             err << "line " << c.line << ": cannot write " << c.text << '\n';
             status = 1;

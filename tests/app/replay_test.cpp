@@ -82,16 +82,21 @@ TEST(ReplayTool, TextThatIsNotUtf8IsDumpedReplaced) {
   std::ofstream(store / "torvelo.sav", std::ios::binary) << "\xff\xfe|999|0\n";
   std::ofstream(dir.path() / "Torvelo.txt", std::ios::binary)
       << "#####\n#@$.#\xff\n#####\nTitle: Level 1\nLimit: 1\n";
+  const auto dump_index = (dir.path() / "index.json").string();
   const auto dump = (dir.path() / "state.json").string();
-  // Through the index into puzzle 1, so that the row is in the dump as well.
-  std::istringstream script("frames 31\nkey return tap\nframes 120\nkey space tap\nframes 2\ndump " + dump + "\n");
+  // The files are dumped on the index, before the puzzle start rewrites the settings with
+  // the pad switched off; then into puzzle 1, so that the row is in a dump as well.
+  std::istringstream script("frames 31\nkey return tap\nframes 120\ndump " + dump_index +
+                            "\nkey space tap\nframes 2\ndump " + dump + "\n");
   std::ostringstream err;
   const int status = replay::replay_main({"--assets", dir.path().string(), "--storage", store.string(), "-"},
                                          TORVELO_BINARY_DIR "/torvelo-replay", script, err);
   ASSERT_EQ(status, 0) << err.str();
+  const auto on_index = nlohmann::json::parse(std::ifstream(dump_index));
+  EXPECT_EQ(on_index["files"]["torvelo.ini"], "1\xef\xbf\xbd" "11\n");
+  EXPECT_EQ(on_index["files"]["torvelo.sav"].get<std::string>().substr(0, 8), "\xef\xbf\xbd\xef\xbf\xbd|9");
   const auto state = nlohmann::json::parse(std::ifstream(dump));
   EXPECT_EQ(state["screen"], "puzzle");
-  EXPECT_EQ(state["files"]["torvelo.ini"], "1\xef\xbf\xbd" "11\n");
   EXPECT_EQ(state["files"]["torvelo.sav"].get<std::string>().substr(0, 8), "\xef\xbf\xbd\xef\xbf\xbd|9");
   EXPECT_EQ(state["controller"]["mPuzzle"][1], "X@$.X\xef\xbf\xbd");
 }

@@ -25,7 +25,9 @@ bool Storage::exists(const std::string& name) const {
 bool Storage::remove(const std::string& name) {
   auto p = path_of(name);
   std::error_code ec;
-  return p && std::filesystem::remove(*p, ec);
+  const bool removed = p && std::filesystem::remove(*p, ec);
+  if (removed && on_change) on_change();
+  return removed;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -92,6 +94,7 @@ bool Storage::write_lines(const std::string& name, const std::vector<std::string
     std::filesystem::remove(temp, ec);
     return false;
   }
+  if (on_change) on_change();
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The game's storage folder. File names are plain names inside the folder; anything
 // that could leave it (a separator, "..") is refused.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class Storage {
   // Test hook: when set, the write stops after this many bytes of the temporary file,
   // as a crash or a full disk would stop it.
   std::optional<std::size_t> fail_write_after;
+
+  // Called after every change a write or a delete made to the folder: the browser keeps
+  // the folder in memory and must copy it to lasting storage then.
+  std::function<void()> on_change;
 
  private:
   std::optional<std::filesystem::path> path_of(const std::string& name) const;

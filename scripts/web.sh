@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the game as a web page into build-web/site/ and serves it on a local port.
+#   scripts/web.sh               build, then serve (prints the address)
+#   scripts/web.sh --build-only  build and stop
+# On a fresh machine it installs Emscripten and the page's npm packages first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_only=0
+port="${TORVELO_WEB_PORT:-8080}"
+for arg in "$@"; do
+  case "$arg" in
+    --build-only) build_only=1 ;;
+    *) echo "usage: scripts/web.sh [--build-only]" >&2; exit 2 ;;
+  esac
+done
+
+scripts/deps.sh web
+# Debian's emcc runs its tools with node and finds their modules (acorn) only here.
+export NODE_PATH=/usr/share/nodejs
+# The module player and the test's browser driver, at the versions the lock file pins.
+[ -f package-lock.json ] && [ -d node_modules/chiptune3 ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
+  npm ci --no-audit --no-fund --loglevel=error
+
+emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DTORVELO_WERROR=ON >/dev/null
+cmake --build build-web -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))"
+
+site=build-web/site
+mkdir -p "$site/chiptune3"
+for f in chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE; do
+  cp node_modules/chiptune3/"$f" "$site/chiptune3/$f"
+done
+size=$(du -cb "$site"/* "$site"/chiptune3/* | awk 'END {print $1}')
+echo "site: $site, $((size / 1024)) KiB"
+
+[ "$build_only" -eq 1 ] && exit 0
+echo "Torvelo is served at http://localhost:$port/ (Ctrl+C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"

@@ -11,7 +11,7 @@ Module.torvelo = (() => {
   let syncAgain = false;
 
   // Figures the browser test reads.
-  const stats = {firstFrameMs: null, steps: [], frames: 0};
+  const stats = {firstFrameMs: null, steps: [], frames: 0, gameFrames: 0};
 
   function storageLost(what, err) {
     if (!storageKept) return;
@@ -173,7 +173,11 @@ Module.torvelo = (() => {
     isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },
     setFullscreen: requestFullscreen,
     pointerHidden(hidden) { canvas.style.cursor = hidden ? 'none' : ''; },
+    screen(name) {
+      document.body.dataset.screen = name;
+    },
     stepTime(ms) {
+      stats.gameFrames++;
       stats.steps.push(ms);
       if (stats.steps.length > 600) stats.steps.shift();
     },

@@ -31,6 +31,7 @@ EM_JS(int, tv_is_fullscreen, (), { return Module.torvelo.isFullscreen() ? 1 : 0;
 EM_JS(void, tv_set_fullscreen, (int on), { Module.torvelo.setFullscreen(!!on); });
 EM_JS(void, tv_pointer_hidden, (int hidden), { Module.torvelo.pointerHidden(!!hidden); });
 EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
+EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
 EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
 EM_JS(void, tv_music_play, (const char* path, double volume), {
   Module.torvelo.music.play(UTF8ToString(path), volume);
@@ -95,6 +96,7 @@ class Browser {
   bool release_next_frame_ = false;
   double last_touch_ms_ = -1e9;
   bool mouse_down_ = false;
+  std::string screen_;
 
   // Full screen: what the game last asked for, and what the page was asked to be.
   bool game_fullscreen_ = false;
@@ -156,6 +158,11 @@ void Browser::refresh() {
     world_->run_frame(input_);
     tv_step_time(emscripten_get_now() - t0);
     changed = changed || world_->frame_changed();
+    if (world_->screen() != screen_) {
+      // The page shows which screen is up, for tests and for the page's own styling.
+      screen_ = world_->screen();
+      tv_screen(screen_.c_str());
+    }
     input_.next_frame();
     if (release_next_frame_) {
       release_next_frame_ = false;

@@ -94,32 +94,31 @@ async function waitScreen(page, name) {
   await waitFrames(page, 40);
 }
 
-// The view's pixels in a box, as the canvas holds them.
-async function pixels(page, x, y, w, h) {
-  return page.evaluate(([x, y, w, h]) => {
-    const c = document.getElementById('canvas');
-    return Array.from(c.getContext('2d').getImageData(x, y, w, h).data);
-  }, [x, y, w, h]);
-}
+// A key of the view's pixels in a box, computed in the page from the canvas itself.
 async function regionKey(page, x, y, w, h) {
-  const p = await pixels(page, x, y, w, h);
-  let hash = 0;
-  for (const v of p) hash = (hash * 31 + v) >>> 0;
-  return hash;
+  return page.evaluate(([x, y, w, h]) => {
+    const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, w, h).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; i++) hash = (Math.imul(hash, 31) + data[i]) >>> 0;
+    return hash;
+  }, [x, y, w, h]);
 }
 
 // The solved banner runs the whole width of the view near its bottom: a row of light
 // pixels from edge to edge that the puzzle screen never has.
 async function bannerShown(page) {
-  for (let y = 330; y < 400; y += 2) {
-    const row = await pixels(page, 0, y, VIEW_W, 1);
-    let light = 0;
-    for (let x = 0; x < VIEW_W; x += 8) {
-      if (row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2] > 360) light++;
+  return page.evaluate(([w, h]) => {
+    const data = document.getElementById('canvas').getContext('2d').getImageData(0, 330, w, h - 330).data;
+    for (let y = 0; y < h - 330; y++) {
+      let light = 0;
+      for (let x = 0; x < w; x += 8) {
+        const i = (y * w + x) * 4;
+        if (data[i] + data[i + 1] + data[i + 2] > 360) light++;
+      }
+      if (light === w / 8) return true;
     }
-    if (light === VIEW_W / 8) return true;
-  }
-  return false;
+    return false;
+  }, [VIEW_W, VIEW_H]);
 }
 
 async function viewToPage(page, vx, vy) {
@@ -172,7 +171,6 @@ test('played by touch on a phone, the record survives a reload', async () => {
   const page = await open(context);
   const t0 = Date.now();
   await load(page);
-  const f0 = await frames(page);
   const firstFrame = await page.evaluate(() => Module.torvelo.stats.firstFrameMs);
   console.log(`# phone: first frame ${firstFrame.toFixed(0)} ms after navigation start (wall ${Date.now() - t0} ms)`);
   assert.equal(await page.evaluate(() => Module.torvelo.touchFirst()), true, 'a phone is touch-first');
@@ -231,7 +229,6 @@ test('played by touch on a phone, the record survives a reload', async () => {
   const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
   assert.match(saved, /^010\|\d{3}\|1$/, 'ten moves, the minimum');
 
-  console.log(`# phone: ${await frames(page) - f0} frames in ${Date.now() - t0} ms`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

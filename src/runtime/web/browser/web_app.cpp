@@ -46,6 +46,7 @@ constexpr int kGamepadSlots = 12;
 // Phones send mouse events of their own after a touch; a touch this recent means a mouse
 // event is one of those and not a second press.
 constexpr double kSynthesisedMouseMs = 1000;
+constexpr int kFullscreenWait = 60;
 
 class PageMusic : public MusicOutput {
  public:
@@ -103,7 +104,8 @@ class Browser {
   bool page_fullscreen_ = false;
   bool wanted_fullscreen_ = false;
   bool fullscreen_pending_ = false;
-  int fullscreen_wait_ = 0;
+  int fullscreen_wait_ = 0;  // frames left for the browser to answer a request
+  bool f7_seen_ = false;
   bool pointer_hidden_ = false;
 };
 
@@ -216,28 +218,27 @@ void Browser::read_pads() {
 void Browser::apply_window_state() {
   Platform& p = world_->platform();
   const bool page = tv_is_fullscreen() != 0;
+  if (f7_seen_) {
+    // The frame that read F7: the page was asked inside the key's own event already.
+    f7_seen_ = false;
+    game_fullscreen_ = p.fullscreen;
+  } else if (p.fullscreen != game_fullscreen_) {
+    game_fullscreen_ = p.fullscreen;
+    // Browsers grant full screen only inside an input event: the next one asks.
+    fullscreen_pending_ = game_fullscreen_ != page;
+    wanted_fullscreen_ = game_fullscreen_;
+  }
   if (page != page_fullscreen_) {
     // The page changed (F7, Escape, the browser's own controls): the game learns it.
     page_fullscreen_ = page;
-    wanted_fullscreen_ = page;
-    fullscreen_pending_ = false;
-    fullscreen_wait_ = 0;
     p.fullscreen = page;
     game_fullscreen_ = page;
-  } else if (p.fullscreen != game_fullscreen_) {
-    game_fullscreen_ = p.fullscreen;
-    if (game_fullscreen_ != wanted_fullscreen_) {
-      // Browsers grant full screen only inside an input event: the next one asks.
-      wanted_fullscreen_ = game_fullscreen_;
-      fullscreen_pending_ = true;
-      fullscreen_wait_ = 0;
-    }
-  } else if (wanted_fullscreen_ != page_fullscreen_ && !fullscreen_pending_ && ++fullscreen_wait_ > 60) {
-    // Asked a second ago and refused: keep the game's idea of the page true.
-    wanted_fullscreen_ = page_fullscreen_;
-    p.fullscreen = page_fullscreen_;
-    game_fullscreen_ = page_fullscreen_;
+    fullscreen_pending_ = false;
     fullscreen_wait_ = 0;
+  } else if (fullscreen_wait_ > 0 && --fullscreen_wait_ == 0 && p.fullscreen != page) {
+    // Asked a second ago and refused: keep the game's idea of the page true.
+    p.fullscreen = page;
+    game_fullscreen_ = page;
   }
   if (p.system_pointer_hidden != pointer_hidden_) {
     pointer_hidden_ = p.system_pointer_hidden;
@@ -249,7 +250,7 @@ void Browser::gesture() {
   audio_.gesture();
   if (fullscreen_pending_) {
     fullscreen_pending_ = false;
-    fullscreen_wait_ = 0;
+    fullscreen_wait_ = kFullscreenWait;
     tv_set_fullscreen(wanted_fullscreen_ ? 1 : 0);
   }
 }
@@ -303,10 +304,11 @@ EM_BOOL Browser::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) 
       b.input_.key_pressed[static_cast<std::size_t>(*key)] = true;
       if (*key == Key::F7) {
         // Only inside this event may the page go full screen; the game's own toggle on
-        // the same key then finds the page already as it wants it.
-        b.wanted_fullscreen_ = !b.page_fullscreen_;
+        // the same key, in the next frame, finds it done.
+        b.f7_seen_ = true;
         b.fullscreen_pending_ = false;
-        b.fullscreen_wait_ = 0;
+        b.wanted_fullscreen_ = tv_is_fullscreen() == 0;
+        b.fullscreen_wait_ = kFullscreenWait;
         tv_set_fullscreen(b.wanted_fullscreen_ ? 1 : 0);
       }
     }

@@ -187,11 +187,11 @@ test('played by touch on a phone, the record survives a reload', async () => {
   const entryBefore = await regionKey(page, ...ENTRY_1);
   await page.screenshot({ path: path.join(shots, 'phone-index.png') });
   // Up to the second page and back.
-  await drag(page, [300, 330], [300, 110]);
+  await drag(page, [300, 300], [300, 170]);
   const page2 = await settle(page);
   assert.notEqual(page2, page1, 'the drag turned the page');
   await page.screenshot({ path: path.join(shots, 'phone-index-page2.png') });
-  await drag(page, [300, 110], [300, 330]);
+  await drag(page, [300, 170], [300, 300]);
   assert.equal(await settle(page), page1, 'the drag back showed the first page again');
   assert.equal(await page.evaluate(() => document.body.dataset.screen), 'index');
 

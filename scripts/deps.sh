@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev
+          libopenmpt-dev)
 # `deps.sh web`: the browser build and its test (Node.js and npm come with the machine).
 if [ "${1:-}" = "web" ]; then
   packages=(emscripten node-acorn chromium python3)

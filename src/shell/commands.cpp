@@ -5,6 +5,7 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "music/music.h"
 #include "play/board.h"
 #include "play/pieces.h"
 #include "play/solved.h"
@@ -170,9 +171,7 @@ void cmd_clear_record(controller& c) {
   // The tutorial overlay is brought up here when it is due, once it exists.
 }
 
-void cmd_music(controller& /*c*/) {
-  // The current screen's music is switched on or off here once the music is part of the game.
-}
+void cmd_music(controller& c) { switch_music(c); }
 
 void dispatch_input(controller& c) {
   const std::string s = c.screen();
@@ -187,7 +186,10 @@ void pointer_pressed(controller& c) {
     w.end_game();
     return;
   }
-  // A press on the music button runs cmd_music and nothing else, once that button exists.
+  if (under_pointer<music>(w)) {
+    cmd_music(c);
+    return;
+  }
   const std::string s = c.screen();
   if (s == kScreenIntro) {
     set_controller(w, c.g(), kSchemePointer);

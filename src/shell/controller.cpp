@@ -9,6 +9,7 @@
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
+#include "music/music.h"
 #include "play/board.h"
 #include "play/path_grid.h"
 #include "play/solved.h"
@@ -110,7 +111,7 @@ void controller::start_intro() {
   lock_buttons();
   gl.g_scrollertext = 1;
   load_settings(*this);
-  // The intro track and the music button join here when the music lands.
+  start_screen_music(*this, kScreenIntro);
   gl.g_showlogo = 1;
   timer[2] = 1;
   gl.mSinusX = 0;
@@ -119,7 +120,7 @@ void controller::start_intro() {
 
 void controller::start_index() {
   timer[2] = -1;
-  // The index track and the music button join here when the music lands.
+  start_screen_music(*this, kScreenIndex);
   do_check_mousecursor(world(), g());
   load_game(*this);
   swiper& pages = world().create<swiper>(320, 0);
@@ -138,7 +139,7 @@ void controller::start_index() {
 
 void controller::start_puzzle() {
   timer[2] = -1;
-  // A puzzle track and the music button join here when the music lands.
+  start_screen_music(*this, kScreenPuzzle);
   if (g().mController == 5) show_mousecursor(world());
   else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);

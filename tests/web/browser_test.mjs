@@ -176,12 +176,19 @@ test('played by touch on a phone, the record survives a reload', async () => {
   assert.equal(await page.evaluate(() => Module.torvelo.touchFirst()), true, 'a phone is touch-first');
   await page.screenshot({ path: path.join(shots, 'phone-intro.png') });
 
-  // Nothing sounds before the first touch; the touch starts the player.
-  assert.equal(await page.evaluate(() => Module.torvelo.music.context()), null);
+  // Nothing sounds before the first touch; the touch starts the player, and libopenmpt
+  // in the page's worklet reads the module of the screen the touch opened.
   await waitScreen(page, 'intro');
+  assert.equal(await page.evaluate(() => Module.torvelo.music.context()), null);
   await tap(page, 320, 200);
   await waitScreen(page, 'index');
-  assert.ok(await page.evaluate(() => Module.torvelo.music.context() !== null), 'the touch unlocked sound');
+  await page.waitForFunction(() => {
+    const m = Module.torvelo.music;
+    return m.state.loaded !== null && m.state.loaded === m.state.track && m.context().state === 'running';
+  });
+  const playing = await page.evaluate(() => Module.torvelo.music.state);
+  console.log(`# phone: music ${JSON.stringify(playing)}`);
+  assert.equal(playing.error, null);
 
   const page1 = await settle(page);
   const entryBefore = await regionKey(page, ...ENTRY_1);
@@ -242,7 +249,13 @@ test('played by keyboard on a desktop-sized page', async () => {
   const rect = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
   assert.deepEqual([rect.x, rect.y, rect.width, rect.height], [0, 0, 1280, 800]);
 
+  // The intro's track was kept until the first key, one the game ignores, started it.
   await waitScreen(page, 'intro');
+  assert.equal(await page.evaluate(() => Module.torvelo.music.state.started), false);
+  await page.keyboard.press('KeyA');
+  await page.waitForFunction(() => Module.torvelo.music.state.loaded === '/assets/music/welcome.mod');
+  assert.equal(await page.evaluate(() => document.body.dataset.screen), 'intro');
+
   await page.keyboard.press('Enter');
   await waitScreen(page, 'index');
   await page.keyboard.press('Space');
@@ -273,9 +286,6 @@ test('played by keyboard on a desktop-sized page', async () => {
   await page.keyboard.press('F7');
   await page.waitForFunction(() => !document.fullscreenElement);
 
-  // A minute of play, then the page's memory.
-  const music = await page.evaluate(() => Module.torvelo.music.state);
-  console.log(`# desktop: music ${JSON.stringify(music)}`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -113,7 +113,7 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
       SDL_FreeSurface(surface);
     }
   }
-  audio_ = std::make_unique<SdlAudio>();
+  audio_ = std::make_unique<SdlAudio>(assets.folder() / "music");
 
   std::filesystem::path storage_folder;
   if (char* pref = SDL_GetPrefPath("", options.app_name.c_str())) {

@@ -14,3 +14,7 @@ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DTORVELO_WERROR=ON -DTORVELO_S
 cmake --build build-san -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-san --output-on-failure -j"$jobs"
+
+# The game as a web page, played in headless Chromium by touch and by keyboard.
+scripts/web.sh --build-only
+node --test tests/web/

@@ -31,6 +31,11 @@ for f in chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE; do
 done
 size=$(du -cb "$site"/* "$site"/chiptune3/* | awk 'END {print $1}')
 echo "site: $site, $((size / 1024)) KiB"
+# A phone on a slow line must get the whole game, assets and music included, in 3 MB.
+if [ "$size" -gt 3000000 ]; then
+  echo "the site is $size bytes, over its 3 MB budget" >&2
+  exit 1
+fi
 
 [ "$build_only" -eq 1 ] && exit 0
 echo "Torvelo is served at http://localhost:$port/ (Ctrl+C stops)"

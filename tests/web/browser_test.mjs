@@ -156,3 +156,48 @@ test('with storage refused the game plays on and says so once', async () => {
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('played with a pad through the Gamepad API, which may vanish', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 600 } });
+  // A pad in the standard layout, as the Gamepad API shows one.
+  await context.addInitScript(() => {
+    const pad = {
+      id: 'Xbox 360 Controller (XInput STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: 0, axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.testPad = { pad, plugged: true };
+    navigator.getGamepads = () => [window.testPad.plugged ? pad : null, null, null, null];
+  });
+  const page = await open(context);
+  await load(page);
+  const press = async (index) => {
+    await page.evaluate((i) => { const b = testPad.pad.buttons[i]; b.pressed = true; b.value = 1; testPad.pad.timestamp++; }, index);
+    await waitFrames(page, 3);
+    await page.evaluate((i) => { const b = testPad.pad.buttons[i]; b.pressed = false; b.value = 0; testPad.pad.timestamp++; }, index);
+    await waitFrames(page, 6);
+  };
+  const BOTTOM = 0, DPAD = { U: 12, D: 13, L: 14, R: 15 };
+
+  await waitScreen(page, 'intro');
+  await press(BOTTOM);
+  await waitScreen(page, 'index');
+  await press(BOTTOM);
+  await waitScreen(page, 'puzzle');
+  for (const m of SOLUTION) await press(DPAD[m]);
+  for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
+  assert.ok(await bannerShown(page), 'the solved banner is up');
+  await page.screenshot({ path: path.join(shots, 'pad-solved.png') });
+  await press(BOTTOM);
+  await waitScreen(page, 'index');
+
+  // Unplugged, then plugged in again: the game goes on either way.
+  await page.evaluate(() => { testPad.plugged = false; });
+  await waitFrames(page, 10);
+  await page.evaluate(() => { testPad.plugged = true; });
+  await waitFrames(page, 10);
+  await press(BOTTOM);
+  await waitScreen(page, 'puzzle');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

@@ -21,7 +21,9 @@ export NODE_PATH=/usr/share/nodejs
 [ -f package-lock.json ] && [ -d node_modules/chiptune3 ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
   npm ci --no-audit --no-fund --loglevel=error
 
-emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DTORVELO_WERROR=ON >/dev/null
+log="$(mktemp)"
+emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DTORVELO_WERROR=ON >"$log" 2>&1 || { cat "$log"; exit 1; }
+rm -f "$log"
 cmake --build build-web -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 
 site=build-web/site

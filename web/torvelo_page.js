@@ -11,7 +11,7 @@ Module.torvelo = (() => {
   let syncAgain = false;
 
   // Figures the browser test reads.
-  const stats = {firstFrameMs: null, steps: [], frames: 0, gameFrames: 0};
+  const stats = {firstFrameMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
 
   function storageLost(what, err) {
     if (!storageKept) return;

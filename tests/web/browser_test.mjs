@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   START, SOLUTION, STEP, cell, shots, startBrowser, stopBrowser, browser, open, load, frames, waitFrames,
-  waitScreen, regionKey, bannerShown, tap, drag, settle,
+  waitScreen, regionKey, bannerShown, tap, drag, settle, viewToPage,
 } from './support.mjs';
 
 before(startBrowser);
@@ -54,6 +54,7 @@ test('played by touch on a phone, the record survives a reload', async () => {
   await tap(page, 100, 214);
   await waitScreen(page, 'puzzle');
   assert.equal(await bannerShown(page), false);
+  const pressesBefore = await page.evaluate(() => Module.torvelo.stats.presses);
   let [row, col] = START;
   for (const m of SOLUTION) {
     row += STEP[m][0];
@@ -61,6 +62,8 @@ test('played by touch on a phone, the record survives a reload', async () => {
     await tap(page, ...cell(row, col));
     await waitFrames(page, 6);
   }
+  assert.equal(await page.evaluate(() => Module.torvelo.stats.presses) - pressesBefore, SOLUTION.length,
+    'each tap is one press: the mouse events the browser sends after a touch are not another');
   await page.waitForFunction(() => true);
   for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
   assert.ok(await bannerShown(page), 'the solved banner is up');
@@ -135,6 +138,35 @@ test('played by keyboard on a desktop-sized page', async () => {
   await page.keyboard.press('F7');
   await page.waitForFunction(() => !document.fullscreenElement);
 
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('played by mouse: one click is one move', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 500 } });
+  const page = await open(context);
+  await load(page);
+  const click = async (vx, vy) => {
+    const [x, y] = await viewToPage(page, vx, vy);
+    await page.mouse.click(x, y);
+    await waitFrames(page, 8);
+  };
+  await waitScreen(page, 'intro');
+  await click(320, 200);
+  await waitScreen(page, 'index');
+  await click(100, 214);
+  await waitScreen(page, 'puzzle');
+  let [row, col] = START;
+  for (const m of SOLUTION) {
+    row += STEP[m][0];
+    col += STEP[m][1];
+    await click(...cell(row, col));
+  }
+  assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), 2 + SOLUTION.length);
+  for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
+  assert.ok(await bannerShown(page), 'ten clicks solved it: no click counted twice');
+  const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
+  assert.match(saved, /^010\|/);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -129,9 +129,15 @@ export async function viewToPage(page, vx, vy) {
   return [r.left + (vx + 0.5) * r.width / VIEW_W, r.top + (vy + 0.5) * r.height / VIEW_H];
 }
 
+// A finger held for a few frames, as a real tap is; the browser follows the lift with
+// mouse events of its own, which must not count as a second press.
 export async function tap(page, vx, vy) {
   const [x, y] = await viewToPage(page, vx, vy);
-  await page.touchscreen.tap(x, y);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await waitFrames(page, 4);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
   await waitFrames(page, 3);
 }
 

@@ -31,6 +31,7 @@ EM_JS(int, tv_is_fullscreen, (), { return Module.torvelo.isFullscreen() ? 1 : 0;
 EM_JS(void, tv_set_fullscreen, (int on), { Module.torvelo.setFullscreen(!!on); });
 EM_JS(void, tv_pointer_hidden, (int hidden), { Module.torvelo.pointerHidden(!!hidden); });
 EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
+EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
 EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
 EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
 EM_JS(void, tv_music_play, (const char* path, double volume), {
@@ -94,7 +95,6 @@ class Browser {
   FramePacer pacer_;
   FirstFinger finger_;
   std::array<std::string, kGamepadSlots> pad_ids_{};
-  bool release_next_frame_ = false;
   double last_touch_ms_ = -1e9;
   bool mouse_down_ = false;
   std::string screen_;
@@ -166,11 +166,6 @@ void Browser::refresh() {
       tv_screen(screen_.c_str());
     }
     input_.next_frame();
-    if (release_next_frame_) {
-      release_next_frame_ = false;
-      input_.pointer_released = true;
-      input_.pointer_held = false;
-    }
     apply_window_state();
   }
   if (changed) {
@@ -277,17 +272,11 @@ void Browser::pointer_down(double page_x, double page_y) {
   pointer_at(page_x, page_y);
   input_.pointer_pressed = true;
   input_.pointer_held = true;
-  release_next_frame_ = false;
+  tv_pointer_press();
 }
 
 void Browser::pointer_up(double page_x, double page_y) {
   pointer_at(page_x, page_y);
-  if (input_.pointer_pressed) {
-    // Pressed and lifted between two frames: the game sees the press in one frame and
-    // the release in the next, as it would from any hand slower than a sixtieth.
-    release_next_frame_ = true;
-    return;
-  }
   input_.pointer_released = true;
   input_.pointer_held = false;
 }

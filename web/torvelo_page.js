@@ -64,7 +64,7 @@ Module.torvelo = (() => {
     let playing = null;
     let volume = 1;
     const missing = new Set();
-    const state = {track: null, volume: 0, started: false, loaded: null, error: null};
+    const state = {track: null, volume: 0, started: false, loaded: null, position: 0, error: null};
 
     const loading = import('./chiptune3/chiptune3.js')
       .then((m) => { playerClass = m.ChiptuneJsPlayer; if (unlocked) make(); })
@@ -81,6 +81,7 @@ Module.torvelo = (() => {
       }
       player.onInitialized(() => { ready = true; apply(); });
       player.onMetadata(() => { state.loaded = playing; });
+      player.onProgress((p) => { state.position = p.pos; });
       player.onError((e) => { state.error = e && e.type; });
       player.context.resume().catch(() => {});
     }
@@ -170,6 +171,10 @@ Module.torvelo = (() => {
       return !!(window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches);
     },
     syncStorage: sync,
+    ended() {
+      const reopen = () => (syncing || syncAgain ? setTimeout(reopen, 20) : location.reload());
+      reopen();
+    },
     isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },
     setFullscreen: requestFullscreen,
     pointerHidden(hidden) { canvas.style.cursor = hidden ? 'none' : ''; },

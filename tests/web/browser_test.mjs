@@ -35,6 +35,8 @@ test('played by touch on a phone, the record survives a reload', async () => {
     const m = Module.torvelo.music;
     return m.state.loaded !== null && m.state.loaded === m.state.track && m.context().state === 'running';
   });
+  // The worklet renders: the module's position moves on.
+  await page.waitForFunction(() => Module.torvelo.music.state.position > 0.2);
   const playing = await page.evaluate(() => Module.torvelo.music.state);
   console.log(`# phone: music ${JSON.stringify(playing)}`);
   assert.equal(playing.error, null);
@@ -167,6 +169,16 @@ test('played by mouse: one click is one move', async () => {
   assert.ok(await bannerShown(page), 'ten clicks solved it: no click counted twice');
   const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
   assert.match(saved, /^010\|/);
+
+  // The quit button: the page cannot close, so the game starts afresh, records kept.
+  await click(320, 200);
+  await waitScreen(page, 'index');
+  const reloaded = page.waitForEvent('load');
+  await click(607, 31);
+  await reloaded;
+  await page.waitForFunction(() => window.Module?.torvelo?.stats.firstFrameMs !== null &&
+    document.body.dataset.screen === 'intro');
+  assert.match(await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' })), /^010\|/);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

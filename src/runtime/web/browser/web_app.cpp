@@ -30,6 +30,7 @@ EM_JS(void, tv_sync_storage, (), { Module.torvelo.syncStorage(); });
 EM_JS(int, tv_is_fullscreen, (), { return Module.torvelo.isFullscreen() ? 1 : 0; });
 EM_JS(void, tv_set_fullscreen, (int on), { Module.torvelo.setFullscreen(!!on); });
 EM_JS(void, tv_pointer_hidden, (int hidden), { Module.torvelo.pointerHidden(!!hidden); });
+EM_JS(void, tv_ended, (), { Module.torvelo.ended(); });
 EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
 EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
 EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
@@ -148,8 +149,10 @@ void Browser::start(World::GameStart game_start) {
 
 void Browser::refresh() {
   if (world_->ended()) {
-    // A page cannot close itself; the game's end leaves its last frame standing.
+    // A page cannot close itself: quitting starts the game afresh, as opening it again
+    // would, once the records are safe.
     emscripten_cancel_main_loop();
+    tv_ended();
     return;
   }
   const int due = pacer_.due(emscripten_get_now());

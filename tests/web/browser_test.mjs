@@ -23,6 +23,13 @@ test('played by touch on a phone, the record survives a reload', async () => {
   const firstFrame = await page.evaluate(() => Module.torvelo.stats.firstFrameMs);
   console.log(`# phone: first frame ${firstFrame.toFixed(0)} ms after navigation start (wall ${Date.now() - t0} ms)`);
   assert.equal(await page.evaluate(() => Module.torvelo.touchFirst()), true, 'a phone is touch-first');
+  // As wide as the phone, centred on black, its pixels kept sharp.
+  const layout = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { ...c.getBoundingClientRect().toJSON(), rendering: getComputedStyle(c).imageRendering };
+  });
+  assert.deepEqual([layout.x, layout.width, layout.height, layout.y], [0, 412, 257.5, (860 - 257.5) / 2]);
+  assert.equal(layout.rendering, 'pixelated');
   await page.screenshot({ path: path.join(shots, 'phone-intro.png') });
 
   // Nothing sounds before the first touch; the touch starts the player, and libopenmpt
@@ -43,6 +50,10 @@ test('played by touch on a phone, the record survives a reload', async () => {
 
   const page1 = await settle(page);
   const entryBefore = await regionKey(page, ...ENTRY_1);
+  // The index at rest is a still screen: it is not drawn again.
+  const presented = await page.evaluate(() => Module.torvelo.stats.frames);
+  await waitFrames(page, 30);
+  assert.equal(await page.evaluate(() => Module.torvelo.stats.frames), presented, 'a still frame is not presented again');
   await page.screenshot({ path: path.join(shots, 'phone-index.png') });
   // Up to the second page and back.
   await drag(page, [300, 300], [300, 170]);

@@ -25,6 +25,8 @@ EM_JS(void, tv_canvas_rect, (double* out), {
   HEAPF64[(out >> 3) + 2] = r.width;
   HEAPF64[(out >> 3) + 3] = r.height;
 });
+// Every opening of the page plays with other random numbers.
+EM_JS(double, tv_seed, (), { return Math.floor(Math.random() * 4294967296) * 1024 + (Date.now() % 1024); });
 EM_JS(int, tv_touch_first, (), { return Module.torvelo.touchFirst() ? 1 : 0; });
 EM_JS(void, tv_sync_storage, (), { Module.torvelo.syncStorage(); });
 EM_JS(int, tv_is_fullscreen, (), { return Module.torvelo.isFullscreen() ? 1 : 0; });
@@ -122,7 +124,7 @@ Browser::Browser(const WebOptions& options, Assets assets)
   };
   Storage storage(options.storage_folder);
   storage.on_change = [] { tv_sync_storage(); };
-  const auto seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+  const auto seed = static_cast<std::uint64_t>(tv_seed());
   world_ = std::make_unique<World>(std::move(assets), std::move(storage), audio_, std::move(platform), seed);
 }
 
@@ -286,29 +288,30 @@ void Browser::pointer_up(double page_x, double page_y) {
 
 EM_BOOL Browser::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto& b = *static_cast<Browser*>(self);
-  const bool shortcut = e->ctrlKey || e->metaKey;
   const std::string_view name(e->key);
-  if (shortcut) return EM_FALSE;
   const auto key = key_from_browser(name, std::string_view(e->code));
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-    if (key && !e->repeat) {
-      b.input_.key_held[static_cast<std::size_t>(*key)] = true;
-      b.input_.key_pressed[static_cast<std::size_t>(*key)] = true;
-      if (*key == Key::F7) {
-        // Only inside this event may the page go full screen; the game's own toggle on
-        // the same key, in the next frame, finds it done.
-        b.f7_seen_ = true;
-        b.fullscreen_pending_ = false;
-        b.wanted_fullscreen_ = tv_is_fullscreen() == 0;
-        b.fullscreen_wait_ = kFullscreenWait;
-        tv_set_fullscreen(b.wanted_fullscreen_ ? 1 : 0);
-      }
-    }
-    // Escape is not a gesture that may start sound or full screen.
-    if (!key || *key != Key::Escape) b.gesture();
-  } else if (key) {
-    b.input_.key_held[static_cast<std::size_t>(*key)] = false;
+  if (type == EMSCRIPTEN_EVENT_KEYUP) {
+    // Released whatever the modifiers: a key let go while Ctrl is down must not stick.
+    if (key) b.input_.key_held[static_cast<std::size_t>(*key)] = false;
+    return EM_FALSE;
   }
+  const bool shortcut = e->ctrlKey || e->metaKey;
+  if (shortcut) return EM_FALSE;
+  if (key && !e->repeat) {
+    b.input_.key_held[static_cast<std::size_t>(*key)] = true;
+    b.input_.key_pressed[static_cast<std::size_t>(*key)] = true;
+    if (*key == Key::F7) {
+      // Only inside this event may the page go full screen; the game's own toggle on
+      // the same key, in the next frame, finds it done.
+      b.f7_seen_ = true;
+      b.fullscreen_pending_ = false;
+      b.wanted_fullscreen_ = tv_is_fullscreen() == 0;
+      b.fullscreen_wait_ = kFullscreenWait;
+      tv_set_fullscreen(b.wanted_fullscreen_ ? 1 : 0);
+    }
+  }
+  // Escape is not a gesture that may start sound or full screen.
+  if (!key || *key != Key::Escape) b.gesture();
   return page_takes_key(name, shortcut) ? EM_TRUE : EM_FALSE;
 }
 

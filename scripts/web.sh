@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
 port="${TORVELO_WEB_PORT:-8080}"
+# Only this machine sees the page unless asked otherwise (TORVELO_WEB_BIND=0.0.0.0 for a
+# phone on the same network).
+bind="${TORVELO_WEB_BIND:-127.0.0.1}"
 for arg in "$@"; do
   case "$arg" in
     --build-only) build_only=1 ;;
@@ -40,5 +43,7 @@ if [ "$size" -gt 3000000 ]; then
 fi
 
 [ "$build_only" -eq 1 ] && exit 0
-echo "Torvelo is served at http://localhost:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+host="localhost"
+[ "$bind" != "127.0.0.1" ] && host="$(hostname -I 2>/dev/null | awk '{print $1}')"
+echo "Torvelo is served at http://${host:-localhost}:$port/ (Ctrl+C stops)"
+exec python3 -m http.server "$port" --bind "$bind" --directory "$site"

@@ -11,6 +11,7 @@
 
 #include "runtime/web/deferred_audio.h"
 #include "runtime/web/frame_pacer.h"
+#include "runtime/web/fullscreen_sync.h"
 #include "runtime/web/web_input.h"
 
 // The page side of the backend lives in web/torvelo_page.js (Module.torvelo); these are
@@ -50,7 +51,6 @@ constexpr int kGamepadSlots = 12;
 // Phones send mouse events of their own after a touch; a touch this recent means a mouse
 // event is one of those and not a second press.
 constexpr double kSynthesisedMouseMs = 1000;
-constexpr int kFullscreenWait = 60;
 
 class PageMusic : public MusicOutput {
  public:
@@ -102,13 +102,7 @@ class Browser {
   bool mouse_down_ = false;
   std::string screen_;
 
-  // Full screen: what the game last asked for, and what the page was asked to be.
-  bool game_fullscreen_ = false;
-  bool page_fullscreen_ = false;
-  bool wanted_fullscreen_ = false;
-  bool fullscreen_pending_ = false;
-  int fullscreen_wait_ = 0;  // frames left for the browser to answer a request
-  bool f7_seen_ = false;
+  FullscreenSync fullscreen_;
   bool pointer_hidden_ = false;
 };
 
@@ -143,7 +137,6 @@ void Browser::start(World::GameStart game_start) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, &Browser::on_blur);
 
   world_->start(std::move(game_start));
-  game_fullscreen_ = world_->platform().fullscreen;
   apply_window_state();
   // 0 frames per second: the browser's animation frames drive the loop.
   emscripten_set_main_loop_arg(&Browser::loop, this, 0, 0);
@@ -217,29 +210,7 @@ void Browser::read_pads() {
 
 void Browser::apply_window_state() {
   Platform& p = world_->platform();
-  const bool page = tv_is_fullscreen() != 0;
-  if (f7_seen_) {
-    // The frame that read F7: the page was asked inside the key's own event already.
-    f7_seen_ = false;
-    game_fullscreen_ = p.fullscreen;
-  } else if (p.fullscreen != game_fullscreen_) {
-    game_fullscreen_ = p.fullscreen;
-    // Browsers grant full screen only inside an input event: the next one asks.
-    fullscreen_pending_ = game_fullscreen_ != page;
-    wanted_fullscreen_ = game_fullscreen_;
-  }
-  if (page != page_fullscreen_) {
-    // The page changed (F7, Escape, the browser's own controls): the game learns it.
-    page_fullscreen_ = page;
-    p.fullscreen = page;
-    game_fullscreen_ = page;
-    fullscreen_pending_ = false;
-    fullscreen_wait_ = 0;
-  } else if (fullscreen_wait_ > 0 && --fullscreen_wait_ == 0 && p.fullscreen != page) {
-    // Asked a second ago and refused: keep the game's idea of the page true.
-    p.fullscreen = page;
-    game_fullscreen_ = page;
-  }
+  fullscreen_.after_frame(p.fullscreen, tv_is_fullscreen() != 0);
   if (p.system_pointer_hidden != pointer_hidden_) {
     pointer_hidden_ = p.system_pointer_hidden;
     tv_pointer_hidden(pointer_hidden_ ? 1 : 0);
@@ -248,11 +219,7 @@ void Browser::apply_window_state() {
 
 void Browser::gesture() {
   audio_.gesture();
-  if (fullscreen_pending_) {
-    fullscreen_pending_ = false;
-    fullscreen_wait_ = kFullscreenWait;
-    tv_set_fullscreen(wanted_fullscreen_ ? 1 : 0);
-  }
+  if (const auto full = fullscreen_.gesture()) tv_set_fullscreen(*full ? 1 : 0);
 }
 
 void Browser::release_everything() {
@@ -300,15 +267,8 @@ EM_BOOL Browser::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) 
   if (key && !e->repeat) {
     b.input_.key_held[static_cast<std::size_t>(*key)] = true;
     b.input_.key_pressed[static_cast<std::size_t>(*key)] = true;
-    if (*key == Key::F7) {
-      // Only inside this event may the page go full screen; the game's own toggle on
-      // the same key, in the next frame, finds it done.
-      b.f7_seen_ = true;
-      b.fullscreen_pending_ = false;
-      b.wanted_fullscreen_ = tv_is_fullscreen() == 0;
-      b.fullscreen_wait_ = kFullscreenWait;
-      tv_set_fullscreen(b.wanted_fullscreen_ ? 1 : 0);
-    }
+    // Only inside this event may the page go full screen.
+    if (*key == Key::F7) tv_set_fullscreen(b.fullscreen_.f7(tv_is_fullscreen() != 0) ? 1 : 0);
   }
   // Escape is not a gesture that may start sound or full screen.
   if (!key || *key != Key::Escape) b.gesture();

@@ -4,6 +4,10 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libopenmpt-dev)
+# `deps.sh web`: the browser build and its test (Node.js and npm come with the machine).
+if [ "${1:-}" = "web" ]; then
+  packages=(emscripten node-acorn chromium python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

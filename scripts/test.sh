@@ -18,3 +18,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   scripts/fuzz.sh build-san 20 1
+
+# The game as a web page, played in headless Chromium by touch and by keyboard.
+scripts/web.sh --build-only
+node --test tests/web/

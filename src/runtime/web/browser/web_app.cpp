@@ -1,0 +1,339 @@
+#include "runtime/web/browser/web_app.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "runtime/web/deferred_audio.h"
+#include "runtime/web/frame_pacer.h"
+#include "runtime/web/fullscreen_sync.h"
+#include "runtime/web/web_input.h"
+
+// The page side of the backend lives in web/torvelo_page.js (Module.torvelo); these are
+// the few calls into it.
+EM_JS(void, tv_present, (const std::uint8_t* pixels, int width, int height), {
+  Module.torvelo.present(pixels, width, height);
+});
+EM_JS(void, tv_canvas_rect, (double* out), {
+  const r = Module.torvelo.canvasRect();
+  HEAPF64[(out >> 3) + 0] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width;
+  HEAPF64[(out >> 3) + 3] = r.height;
+});
+// Every opening of the page plays with other random numbers.
+EM_JS(double, tv_seed, (), { return Math.floor(Math.random() * 4294967296) * 1024 + (Date.now() % 1024); });
+EM_JS(int, tv_touch_first, (), { return Module.torvelo.touchFirst() ? 1 : 0; });
+EM_JS(void, tv_sync_storage, (), { Module.torvelo.syncStorage(); });
+EM_JS(int, tv_is_fullscreen, (), { return Module.torvelo.isFullscreen() ? 1 : 0; });
+EM_JS(void, tv_set_fullscreen, (int on), { Module.torvelo.setFullscreen(!!on); });
+EM_JS(void, tv_pointer_hidden, (int hidden), { Module.torvelo.pointerHidden(!!hidden); });
+EM_JS(void, tv_ended, (), { Module.torvelo.ended(); });
+EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
+EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
+EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
+EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
+EM_JS(void, tv_music_play, (const char* path, double volume), {
+  Module.torvelo.music.play(UTF8ToString(path), volume);
+});
+EM_JS(void, tv_music_volume, (double volume), { Module.torvelo.music.volume(volume); });
+EM_JS(void, tv_music_stop, (), { Module.torvelo.music.stop(); });
+
+namespace rt::web {
+namespace {
+
+constexpr int kGamepadSlots = 12;
+// Phones send mouse events of their own after a touch; a touch this recent means a mouse
+// event is one of those and not a second press.
+constexpr double kSynthesisedMouseMs = 1000;
+
+class PageMusic : public MusicOutput {
+ public:
+  explicit PageMusic(std::string folder) : folder_(std::move(folder)) {}
+  void unlock() override { tv_music_unlock(); }
+  void play(const std::string& track, double volume) override {
+    // A name with a dot is a file name already; a plain track name is a module.
+    std::string path = folder_ + "/" + track;
+    if (track.find('.') == std::string::npos) path += ".mod";
+    tv_music_play(path.c_str(), volume);
+  }
+  void volume(double v) override { tv_music_volume(v); }
+  void stop() override { tv_music_stop(); }
+
+ private:
+  std::string folder_;
+};
+
+class Browser {
+ public:
+  Browser(const WebOptions& options, Assets assets);
+  void start(World::GameStart game_start);
+
+ private:
+  static void loop(void* self) { static_cast<Browser*>(self)->refresh(); }
+  void refresh();
+  void read_pads();
+  void apply_window_state();
+  void gesture();
+  void release_everything();
+
+  void pointer_at(double page_x, double page_y);
+  void pointer_down(double page_x, double page_y);
+  void pointer_up(double page_x, double page_y);
+
+  static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void* self);
+
+  PageMusic music_;
+  DeferredAudio audio_;
+  std::unique_ptr<World> world_;
+  Input input_;
+  FramePacer pacer_;
+  FirstFinger finger_;
+  std::array<std::string, kGamepadSlots> pad_ids_{};
+  double last_touch_ms_ = -1e9;
+  bool mouse_down_ = false;
+  std::string screen_;
+
+  FullscreenSync fullscreen_;
+  bool pointer_hidden_ = false;
+};
+
+Browser::Browser(const WebOptions& options, Assets assets)
+    : music_(options.music_folder), audio_(music_) {
+  Platform platform;
+  // A phone or tablet browser: the game lays itself out for touch as on Android.
+  platform.kind = tv_touch_first() ? PlatformKind::Android : PlatformKind::Other;
+  platform.debug_sink = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  Storage storage(options.storage_folder);
+  storage.on_change = [] { tv_sync_storage(); };
+  const auto seed = static_cast<std::uint64_t>(tv_seed());
+  world_ = std::make_unique<World>(std::move(assets), std::move(storage), audio_, std::move(platform), seed);
+}
+
+void Browser::start(World::GameStart game_start) {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, &Browser::on_key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, &Browser::on_key);
+  // Mouse and touch on the page's screen element (the canvas and the black around it),
+  // so that a press beside the view counts at the view's edge, as on the desktop.
+  emscripten_set_mousedown_callback("#screen", this, 1, &Browser::on_mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, 1, &Browser::on_mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, 1, &Browser::on_mouse);
+  emscripten_set_touchstart_callback("#screen", this, 1, &Browser::on_touch);
+  emscripten_set_touchmove_callback("#screen", this, 1, &Browser::on_touch);
+  emscripten_set_touchend_callback("#screen", this, 1, &Browser::on_touch);
+  emscripten_set_touchcancel_callback("#screen", this, 1, &Browser::on_touch);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, &Browser::on_blur);
+
+  world_->start(std::move(game_start));
+  apply_window_state();
+  // 0 frames per second: the browser's animation frames drive the loop.
+  emscripten_set_main_loop_arg(&Browser::loop, this, 0, 0);
+}
+
+void Browser::refresh() {
+  if (world_->ended()) {
+    // A page cannot close itself: quitting starts the game afresh, as opening it again
+    // would, once the records are safe.
+    emscripten_cancel_main_loop();
+    tv_ended();
+    return;
+  }
+  const int due = pacer_.due(emscripten_get_now());
+  bool changed = false;
+  for (int n = 0; n < due && !world_->ended(); ++n) {
+    read_pads();
+    const double t0 = emscripten_get_now();
+    world_->run_frame(input_);
+    tv_step_time(emscripten_get_now() - t0);
+    changed = changed || world_->frame_changed();
+    if (world_->screen() != screen_) {
+      // The page shows which screen is up, for tests and for the page's own styling.
+      screen_ = world_->screen();
+      tv_screen(screen_.c_str());
+    }
+    input_.next_frame();
+    apply_window_state();
+  }
+  if (changed) {
+    const Image& pixels = world_->canvas().pixels();
+    tv_present(pixels.rgba.data(), pixels.width, pixels.height);
+  }
+}
+
+void Browser::read_pads() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int count = std::min(emscripten_get_num_gamepads(), kGamepadSlots);
+  for (int slot = 0; slot < kGamepadSlots; ++slot) {
+    EmscriptenGamepadEvent g{};
+    const bool there = slot < count && emscripten_get_gamepad_status(slot, &g) == EMSCRIPTEN_RESULT_SUCCESS &&
+                       g.connected;
+    PadState& state = input_.pads[static_cast<std::size_t>(slot)];
+    const std::string id = there ? std::string(g.id) : std::string();
+    if (state.connected && (!there || id != pad_ids_[static_cast<std::size_t>(slot)])) {
+      state = PadState{};
+      pad_ids_[static_cast<std::size_t>(slot)].clear();
+      input_.notices.push_back({"gamepad lost", slot});
+    }
+    if (!there) continue;
+    if (!state.connected) {
+      state = PadState{};
+      state.connected = true;
+      state.description = id;
+      pad_ids_[static_cast<std::size_t>(slot)] = id;
+      input_.notices.push_back({"gamepad discovered", slot});
+    }
+    PadSample sample;
+    sample.connected = true;
+    sample.id = id;
+    sample.buttons = std::min(g.numButtons, 64);
+    sample.analog = g.analogButton;
+    std::array<bool, 64> digital{};
+    for (int b = 0; b < sample.buttons; ++b) digital[static_cast<std::size_t>(b)] = g.digitalButton[b] != 0;
+    sample.digital = digital.data();
+    sample.axes = std::min(g.numAxes, 64);
+    sample.axis = g.axis;
+    read_pad(state, sample);
+  }
+}
+
+void Browser::apply_window_state() {
+  Platform& p = world_->platform();
+  fullscreen_.after_frame(p.fullscreen, tv_is_fullscreen() != 0);
+  if (p.system_pointer_hidden != pointer_hidden_) {
+    pointer_hidden_ = p.system_pointer_hidden;
+    tv_pointer_hidden(pointer_hidden_ ? 1 : 0);
+  }
+}
+
+void Browser::gesture() {
+  audio_.gesture();
+  if (const auto full = fullscreen_.gesture()) tv_set_fullscreen(*full ? 1 : 0);
+}
+
+void Browser::release_everything() {
+  input_.key_held.fill(false);
+  for (auto& pad : input_.pads) pad.held.fill(false);
+  if (input_.pointer_held) {
+    input_.pointer_held = false;
+    input_.pointer_released = true;
+  }
+  mouse_down_ = false;
+  finger_ = FirstFinger{};
+}
+
+void Browser::pointer_at(double page_x, double page_y) {
+  double rect[4];
+  tv_canvas_rect(rect);
+  page_to_view(CanvasRect{rect[0], rect[1], rect[2], rect[3]}, page_x, page_y, input_.pointer_x,
+               input_.pointer_y);
+}
+
+void Browser::pointer_down(double page_x, double page_y) {
+  pointer_at(page_x, page_y);
+  input_.pointer_pressed = true;
+  input_.pointer_held = true;
+  tv_pointer_press();
+}
+
+void Browser::pointer_up(double page_x, double page_y) {
+  pointer_at(page_x, page_y);
+  input_.pointer_released = true;
+  input_.pointer_held = false;
+}
+
+EM_BOOL Browser::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  auto& b = *static_cast<Browser*>(self);
+  const std::string_view name(e->key);
+  const auto key = key_from_browser(name, std::string_view(e->code));
+  if (type == EMSCRIPTEN_EVENT_KEYUP) {
+    // Released whatever the modifiers: a key let go while Ctrl is down must not stick.
+    if (key) b.input_.key_held[static_cast<std::size_t>(*key)] = false;
+    return EM_FALSE;
+  }
+  const bool shortcut = e->ctrlKey || e->metaKey;
+  if (shortcut) return EM_FALSE;
+  if (key && !e->repeat) {
+    b.input_.key_held[static_cast<std::size_t>(*key)] = true;
+    b.input_.key_pressed[static_cast<std::size_t>(*key)] = true;
+    // Only inside this event may the page go full screen.
+    if (*key == Key::F7) tv_set_fullscreen(b.fullscreen_.f7(tv_is_fullscreen() != 0) ? 1 : 0);
+  }
+  // Escape is not a gesture that may start sound or full screen.
+  if (!key || *key != Key::Escape) b.gesture();
+  return page_takes_key(name, shortcut) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL Browser::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto& b = *static_cast<Browser*>(self);
+  if (emscripten_get_now() - b.last_touch_ms_ < kSynthesisedMouseMs) return EM_FALSE;
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (e->button != 0) return EM_FALSE;
+      b.mouse_down_ = true;
+      b.pointer_down(e->clientX, e->clientY);
+      b.gesture();
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (e->button != 0 || !b.mouse_down_) return EM_FALSE;
+      b.mouse_down_ = false;
+      b.pointer_up(e->clientX, e->clientY);
+      return EM_FALSE;
+    default:
+      b.pointer_at(e->clientX, e->clientY);
+      return EM_FALSE;
+  }
+}
+
+EM_BOOL Browser::on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
+  auto& b = *static_cast<Browser*>(self);
+  b.last_touch_ms_ = emscripten_get_now();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    FirstFinger::Act act = FirstFinger::Act::None;
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: act = b.finger_.start(t.identifier); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: act = b.finger_.move(t.identifier); break;
+      default: act = b.finger_.end(t.identifier); break;
+    }
+    switch (act) {
+      case FirstFinger::Act::Press: b.pointer_down(t.clientX, t.clientY); break;
+      case FirstFinger::Act::Move: b.pointer_at(t.clientX, t.clientY); break;
+      case FirstFinger::Act::Release: b.pointer_up(t.clientX, t.clientY); break;
+      case FirstFinger::Act::None: break;
+    }
+  }
+  // The lift of a finger is what browsers count as a gesture, not its touch.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) b.gesture();
+  // Taken from the browser: no scrolling, zooming, long-press menu or mouse events after.
+  return EM_TRUE;
+}
+
+EM_BOOL Browser::on_blur(int /*type*/, const EmscriptenFocusEvent* /*e*/, void* self) {
+  // Keys lifted while the page had no focus never send their keyup.
+  static_cast<Browser*>(self)->release_everything();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void run_web(const WebOptions& options, Assets assets, World::GameStart game_start) {
+  // Lives as long as the page: the browser calls into it after main has returned.
+  static Browser* browser = nullptr;
+  browser = new Browser(options, std::move(assets));
+  browser->start(std::move(game_start));
+}
+
+}  // namespace rt::web

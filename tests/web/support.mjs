@@ -1,0 +1,171 @@
+// What the browser tests and the measurements share: the built site served on a free
+// port, Chromium started headless, and ways to drive the game and read its canvas.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = path.join(root, 'build-web/site');
+export const shots = path.join(root, 'build-web/screenshots');
+export const VIEW_W = 640, VIEW_H = 400;
+
+// The board: cells of 48 pixels, row 1 column 1 at (223, 56).
+export const cell = (row, col) => [223 + (col - 1) * 48 + 24, 56 + (row - 1) * 48 + 24];
+// Puzzle 1 in ten moves: right, right, up, left x3, up, left x2, down.
+export const SOLUTION = 'RRULLLULLD';
+export const START = [4, 5];
+export const STEP = { R: [0, 1], L: [0, -1], U: [-1, 0], D: [1, 0] };
+
+export const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png' };
+let server;
+export let base, browser;
+
+export function findChromium() {
+  if (process.env.TORVELO_CHROMIUM) return process.env.TORVELO_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium on PATH (set TORVELO_CHROMIUM)');
+}
+
+// Serves the built site on a free port and starts the browser.
+export async function startBrowser() {
+  assert.ok(fs.existsSync(path.join(site, 'torvelo.wasm')), 'build the site first: scripts/web.sh --build-only');
+  fs.mkdirSync(shots, { recursive: true });
+  server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(site, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--disable-gpu', '--autoplay-policy=user-gesture-required'],
+  });
+}
+
+export async function stopBrowser() {
+  await browser?.close();
+  await new Promise((ok) => (server ? server.close(ok) : ok()));
+}
+
+// A page that fails the test on any console error or uncaught exception.
+export async function open(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.lines = [];
+  page.on('console', (m) => {
+    page.lines.push(m.text());
+    if (m.type() === 'error') page.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  return page;
+}
+
+export async function load(page) {
+  await page.goto(base);
+  await page.waitForFunction(() => window.Module?.torvelo?.stats.firstFrameMs !== null &&
+    document.body.dataset.screen === 'intro');
+}
+
+export const frames = (page) => page.evaluate(() => Module.torvelo.stats.gameFrames);
+// Waits for game frames, not for time: a slow machine runs the same frames.
+export async function waitFrames(page, n) {
+  const start = await frames(page);
+  await page.waitForFunction((t) => Module.torvelo.stats.gameFrames >= t, start + n);
+}
+// A new screen ignores input for half a second; wait that out after it comes up.
+export async function waitScreen(page, name) {
+  await page.waitForFunction((s) => document.body.dataset.screen === s, name);
+  await waitFrames(page, 40);
+}
+
+// A key of the view's pixels in a box, computed in the page from the canvas itself.
+export async function regionKey(page, x, y, w, h) {
+  return page.evaluate(([x, y, w, h]) => {
+    const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, w, h).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; i++) hash = (Math.imul(hash, 31) + data[i]) >>> 0;
+    return hash;
+  }, [x, y, w, h]);
+}
+
+// The solved banner runs the whole width of the view near its bottom: a row of light
+// pixels from edge to edge that the puzzle screen never has.
+export async function bannerShown(page) {
+  return page.evaluate(([w, h]) => {
+    const data = document.getElementById('canvas').getContext('2d').getImageData(0, 330, w, h - 330).data;
+    for (let y = 0; y < h - 330; y++) {
+      let light = 0;
+      for (let x = 0; x < w; x += 8) {
+        const i = (y * w + x) * 4;
+        if (data[i] + data[i + 1] + data[i + 2] > 360) light++;
+      }
+      if (light === w / 8) return true;
+    }
+    return false;
+  }, [VIEW_W, VIEW_H]);
+}
+
+export async function viewToPage(page, vx, vy) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return [r.left + (vx + 0.5) * r.width / VIEW_W, r.top + (vy + 0.5) * r.height / VIEW_H];
+}
+
+// A finger held for a few frames, as a real tap is; the browser follows the lift with
+// mouse events of its own, which must not count as a second press.
+export async function tap(page, vx, vy) {
+  const [x, y] = await viewToPage(page, vx, vy);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await waitFrames(page, 4);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitFrames(page, 3);
+}
+
+// A finger drag through the browser's own touch events.
+export async function drag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const [x0, y0] = await viewToPage(page, ...from);
+  const [x1, y1] = await viewToPage(page, ...to);
+  const point = (t) => [{ x: x0 + (x1 - x0) * t, y: y0 + (y1 - y0) * t, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= steps; i++) {
+    await waitFrames(page, 1);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i / steps) });
+  }
+  await waitFrames(page, 1);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Waits until the view stops changing (a page swipe has come to rest).
+export async function settle(page) {
+  let last = -1;
+  for (let same = 0; same < 3;) {
+    await waitFrames(page, 10);
+    const key = await regionKey(page, 0, 60, 560, 330);
+    same = key === last ? same + 1 : 0;
+    last = key;
+  }
+  return last;
+}
+

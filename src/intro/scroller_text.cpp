@@ -7,8 +7,11 @@
 namespace tv {
 namespace {
 
-// The text font's character map: a letter's glyph is its place here.
-constexpr std::string_view kGlyphOrder = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ()!:-.,?_@<'/+";
+// The characters the texts are written in, each standing at its glyph's place in the text
+// font's character map; the apostrophe comes later in that map, past four the texts never use.
+constexpr std::string_view kTextCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ()!:-.,?";
+constexpr int kApostropheGlyph = 49;
+constexpr int kGlyphCount = 51;
 constexpr int kBlankGlyph = 37;
 
 // The closing blanks let the last words run off the left edge before anything follows.
@@ -19,12 +22,13 @@ std::string with_blanks(std::string_view words, std::size_t blanks) {
 }  // namespace
 
 int scroller_glyph(char ch) {
-  const auto at = kGlyphOrder.find(ch);
+  if (ch == '\'') return kApostropheGlyph;
+  const auto at = kTextCharacters.find(ch);
   if (at != std::string_view::npos) return static_cast<int>(at) + 1;
-  // Characters the font lacks keep the old code-minus-64 rule while that names a glyph
-  // ("a" shows as "6"); anything below "A" would name no glyph at all and shows as a blank.
+  // Any other character takes its code minus 64 ("_" shows as "4", "a" as "6"), as long as
+  // that names a glyph of the strip; one that names none ("@", "/", "+") shows as a blank.
   const int code = static_cast<unsigned char>(ch) - 64;
-  return code >= 1 && code <= static_cast<int>(kGlyphOrder.size()) ? code : kBlankGlyph;
+  return code >= 1 && code <= kGlyphCount ? code : kBlankGlyph;
 }
 
 const std::string& get_scrollertext(const Globals& g) {

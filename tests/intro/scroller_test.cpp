@@ -37,9 +37,10 @@ TEST(Scroller, GlyphNumbersFollowTheTextFont) {
   const Case cases[] = {
       {'A', 1},  {'Z', 26}, {'0', 27}, {'9', 36}, {' ', 37}, {'(', 38}, {')', 39},
       {'!', 40}, {':', 41}, {'-', 42}, {'.', 43}, {',', 44}, {'?', 45}, {'\'', 49},
-      // Outside the table: the font's own glyph where it has one, else code minus 64 while
-      // that names a glyph, else a blank.
-      {'/', 50}, {'+', 51}, {'_', 46}, {'a', 33}, {'\t', 37}, {'#', 37},
+      // Outside the table: code minus 64, even where the font has a glyph of its own, while
+      // that names a glyph of the strip; else a blank.
+      {'_', 31}, {'a', 33}, {'s', 51}, {'t', 37}, {'@', 37}, {'/', 37}, {'+', 37}, {'\t', 37},
+      {'#', 37},
   };
   for (const auto& k : cases) EXPECT_EQ(tv::scroller_glyph(k.ch), k.glyph) << k.ch;
 

@@ -1,6 +1,7 @@
 // The hub: its values at creation, the intro's timers and lock, full screen, restart.
 #include <gtest/gtest.h>
 
+#include "intro/sinusscroller.h"
 #include "support/game_run.h"
 
 namespace {
@@ -49,6 +50,20 @@ TEST(Controller, TimerTwoRunsEvery750FramesOnTheIntroOnly) {
   run.world().goto_screen("index");
   run.frames(1);
   EXPECT_EQ(run.c().timer[2], -1);
+}
+
+// Leaving the intro before its scroller is due: timer 1 still runs out, on the index, and
+// neither starts a scroller there nor arms itself again.
+TEST(Controller, TimerOneStartsNoScrollerAwayFromTheIntro) {
+  test::GameRun run;
+  run.frames(40);
+  run.world().goto_screen("index");
+  run.frames(259);
+  ASSERT_EQ(run.c().timer[1], 1);
+  run.frames(1);
+  EXPECT_EQ(run.world().count<tv::sinusscroller>(), 0);
+  EXPECT_EQ(run.c().timer[1], -1);
+  EXPECT_EQ(run.g().mSinusX, 0);
 }
 
 TEST(Controller, TheIndexOpensOnThePageLastShown) {

@@ -1,5 +1,6 @@
 #include "music/music.h"
 
+#include "input/touch_buttons.h"
 #include "play/solved.h"
 #include "records/settings_file.h"
 #include "tutorial/tutorial.h"
@@ -45,7 +46,7 @@ void show_music_button(controller& c, int s) {
 
 void switch_music(controller& c) {
   int m[4] = {0, get_music_setting(c, 1), get_music_setting(c, 2), get_music_setting(c, 3)};
-  const int v = settings_digit(c.mSettings, 4);
+  const int v = get_virtualgamepad_setting(c);
   const std::string s = c.screen();
   int screen = 0;
   int kind = 0;

@@ -1,5 +1,6 @@
 #include "shell/screen_texts.h"
 
+#include "input/touch_buttons.h"
 #include "intro/sinusscroller.h"
 #include "records/records_file.h"
 #include "records/settings_file.h"
@@ -15,7 +16,7 @@ constexpr double kGlyph = 16;
 // under mouse/touch, so every other scheme gets the side panel whatever the file says (the
 // one-line layout would run into the button help there).
 int pad_setting(const controller& c) {
-  return c.g().mController == 5 ? settings_digit(c.mSettings, 4) : 1;
+  return c.g().mController == 5 ? get_virtualgamepad_setting(c) : 1;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "play/pieces.h"
 #include "play/solved.h"
 #include "shell/commands.h"
+#include "index/index_flow.h"
 #include "support/game_run.h"
 
 namespace {
@@ -198,6 +199,56 @@ TEST(TouchButtons, TheDemoPadAndItsArea) {
     run.input().pointer_y = k.y;
     run.frames(1);
     EXPECT_EQ(tv::in_virtual_area(w), k.inside) << k.x << "," << k.y;
+  }
+}
+
+// The index's page buttons name their pad buttons under the pad schemes: "7"/"8" on the
+// numbered pad, "<"/">" on the others, nothing under the keyboard or touch. The glyph's
+// corner stands 13 pixels left of the button's right edge and 13 above its top.
+TEST(TouchButtons, PageButtonsShowThePadGlyphOfTheScheme) {
+  GameRun run;
+  test::enter_index(run, 5);
+  ASSERT_TRUE(run.world().exists<tv::up>());
+  ASSERT_TRUE(run.world().exists<tv::down>());
+  struct Box { int x0, y0, x1, y1; };
+  // Where a 16 by 24 glyph may ink for each button, its corner at (624 - 13, y - 13).
+  const Box boxes[] = {{611, 147, 627, 171}, {611, 211, 627, 235}};
+  // The pixels of the glyph's box above and right of the button: the glyph alone inks there.
+  auto grab = [&](int scheme, const Box& b) {
+    run.g().mController = scheme;
+    run.frames(1);
+    std::vector<std::uint8_t> out;
+    const rt::Image& px = run.world().canvas().pixels();
+    for (int y = b.y0 - 4; y < b.y1 + 4; ++y)
+      for (int x = b.x0 - 4; x < b.x1 + 4; ++x) out.insert(out.end(), px.at(x, y), px.at(x, y) + 3);
+    return out;
+  };
+  // The box of the pixels that differ between two schemes, in view pixels.
+  auto changed = [&](int a, int b, const Box& at) {
+    const auto pa = grab(a, at), pb = grab(b, at);
+    const int w = at.x1 - at.x0 + 8;
+    Box d{1000, 1000, -1, -1};
+    for (std::size_t i = 0; i < pa.size(); i += 3) {
+      if (std::equal(pa.begin() + i, pa.begin() + i + 3, pb.begin() + i)) continue;
+      const int x = at.x0 - 4 + static_cast<int>(i / 3) % w, y = at.y0 - 4 + static_cast<int>(i / 3) / w;
+      d = {std::min(d.x0, x), std::min(d.y0, y), std::max(d.x1, x + 1), std::max(d.y1, y + 1)};
+    }
+    return d;
+  };
+  for (const Box& at : boxes) {
+    SCOPED_TRACE("button at y " + std::to_string(at.y0 + 13));
+    EXPECT_EQ(grab(0, at), grab(5, at));  // no glyph under the keyboard or touch
+    for (int pad : {1, 2, 3, 4}) {
+      const Box d = changed(5, pad, at);
+      ASSERT_LE(d.x0, d.x1) << "no glyph under scheme " << pad;
+      EXPECT_GE(d.x0, at.x0) << pad;
+      EXPECT_GE(d.y0, at.y0) << pad;
+      EXPECT_LE(d.x1, at.x1) << pad;
+      EXPECT_LE(d.y1, at.y1) << pad;
+    }
+    EXPECT_NE(grab(1, at), grab(2, at));  // "7" or "8" is not the arrow
+    EXPECT_EQ(grab(2, at), grab(3, at));
+    EXPECT_EQ(grab(2, at), grab(4, at));
   }
 }
 

@@ -2,6 +2,7 @@
 // its arrows, markers and pointer stand, and how it goes quiet once the puzzle is solved.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,49 @@ TEST(Tutorial, NextHintBySchemeAndClearRecordButton) {
                         {9, 5, true, 1},  {9, 0, false, 1}, {1, 0, false, 2}, {5, 5, false, 6}};
   for (const Case& k : cases) {
     EXPECT_EQ(tv::next_hint(k.hint, k.scheme, k.cross), k.next) << k.hint << " " << k.scheme << " " << k.cross;
+  }
+}
+
+TEST(Tutorial, ThePointerAimsAtTheButtonOrGlyphOfTheHint) {
+  struct Case { int hint, scheme; std::optional<tv::Point> at; };
+  const std::optional<tv::Point> none;
+  const Case cases[] = {
+      {1, 5, none}, {2, 0, none}, {4, 5, none}, {4, 2, none},
+      {3, 5, tv::Point{32, 368}}, {3, 0, tv::Point{32, 376}}, {3, 1, tv::Point{32, 376}},
+      {5, 5, tv::Point{128, 368}}, {5, 0, tv::Point{608, 32}}, {5, 4, tv::Point{608, 32}},
+      {6, 5, tv::Point{80, 368}}, {6, 0, tv::Point{176, 376}}, {6, 3, tv::Point{176, 376}},
+      {7, 5, tv::Point{176, 368}}, {8, 5, tv::Point{560, 32}}, {8, 2, tv::Point{560, 32}},
+      {9, 0, tv::Point{528, 376}}, {9, 4, tv::Point{528, 376}},
+  };
+  for (const Case& k : cases) {
+    const auto at = tv::help_point(k.hint, k.scheme, tv::Point{128, 255});
+    ASSERT_EQ(at.has_value(), k.at.has_value()) << k.hint << " " << k.scheme;
+    if (!at) continue;
+    EXPECT_EQ(at->x, k.at->x) << k.hint << " " << k.scheme;
+    EXPECT_EQ(at->y, k.at->y) << k.hint << " " << k.scheme;
+  }
+}
+
+TEST(Tutorial, WhatEndsEachHint) {
+  struct Case { int hint; tv::HintProgress p; bool done; };
+  auto moves = [](int n) { tv::HintProgress p; p.moves = n; return p; };
+  auto flag = [](bool tv::HintProgress::*f) { tv::HintProgress p; p.*f = true; return p; };
+  const Case cases[] = {
+      {1, moves(2), false}, {1, moves(3), true}, {1, flag(&tv::HintProgress::pushed), true},
+      {2, moves(0), false}, {2, moves(1), true},
+      {3, moves(1), false}, {3, moves(2), true}, {3, flag(&tv::HintProgress::f1), true},
+      {3, flag(&tv::HintProgress::f2), false},
+      {4, moves(2), false}, {4, moves(3), true},
+      // The index hint is followed by leaving the screen; a push alone does not end it.
+      {5, moves(1), false}, {5, moves(2), true}, {5, flag(&tv::HintProgress::pushed), false},
+      {6, flag(&tv::HintProgress::f2), true}, {6, flag(&tv::HintProgress::f1), false}, {6, moves(1), true},
+      {7, flag(&tv::HintProgress::f4), true}, {7, flag(&tv::HintProgress::f6), false},
+      {8, flag(&tv::HintProgress::f6), true}, {8, flag(&tv::HintProgress::f5), false},
+      {9, flag(&tv::HintProgress::f5), true}, {9, flag(&tv::HintProgress::f4), false}, {9, moves(1), true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(tv::hint_done(k.hint, k.p), k.done)
+        << "hint " << k.hint << " moves " << k.p.moves << " pushed " << k.p.pushed;
   }
 }
 

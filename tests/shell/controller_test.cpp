@@ -40,6 +40,20 @@ TEST(Controller, TheInputLockLastsThirtyFramesAndHoldsBackFullScreen) {
   EXPECT_FALSE(run.world().platform().fullscreen);
 }
 
+// Diagnostics go out only while mDebug is 1, each as "DEBUG : " and the message.
+TEST(Controller, TheLockWritesItsDebugLinesOnlyWhileDebugIsOn) {
+  std::vector<std::string> lines;
+  rt::Platform platform;
+  platform.debug_sink = [&lines](std::string_view l) { lines.emplace_back(l); };
+  test::GameRun run(test::kFixturePuzzles, platform);
+  run.frames(31);
+  EXPECT_TRUE(lines.empty());
+  run.g().mDebug = 1;
+  run.c().lock_buttons();
+  run.frames(30);
+  EXPECT_EQ(lines, (std::vector<std::string>{"DEBUG : lock buttons", "DEBUG : unlock buttons"}));
+}
+
 TEST(Controller, TimerTwoRunsEvery750FramesOnTheIntroOnly) {
   test::GameRun run;
   run.frames(1);

@@ -1,6 +1,8 @@
 // The hub: its values at creation, the intro's timers and lock, full screen, restart.
 #include <gtest/gtest.h>
 
+#include "intro/boxlogo.h"
+#include "intro/sinusscroller.h"
 #include "support/game_run.h"
 
 namespace {
@@ -62,6 +64,22 @@ TEST(Controller, TimerTwoRunsEvery750FramesOnTheIntroOnly) {
   EXPECT_EQ(run.c().timer[2], 750);
   run.world().goto_screen("index");
   run.frames(1);
+  EXPECT_EQ(run.c().timer[2], -1);
+}
+
+// The intro's two timers may run out on another screen: they build nothing there, and
+// neither arms itself again.
+TEST(Controller, TimersOneAndTwoDoNothingOffTheIntro) {
+  test::GameRun run;
+  run.frames(31);
+  run.tap(rt::Key::Return);
+  ASSERT_EQ(run.world().screen(), "index");
+  ASSERT_GT(run.c().timer[1], 0);
+  run.c().timer[2] = 5;
+  run.frames(300);
+  EXPECT_EQ(run.world().count<tv::sinusscroller>(), 0);
+  EXPECT_EQ(run.world().count<tv::boxlogo>(), 0);
+  EXPECT_EQ(run.c().timer[1], -1);
   EXPECT_EQ(run.c().timer[2], -1);
 }
 

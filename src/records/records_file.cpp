@@ -1,6 +1,7 @@
 #include "records/records_file.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "shell/debug.h"
@@ -43,8 +44,13 @@ void tell(controller& c, rt::WriteResult result) {
 // line as the file has it at this moment (another copy of the game may have changed it).
 void save_record(controller& c, int n) {
   const auto k = static_cast<std::size_t>(n);
-  tell(c, c.world().storage().rewrite_lines(c.mPuzzleListFile, {{k - 1, c.mPuzzleList[k]}}, kPuzzles,
-                                            kNoRecord, kRecordsRead));
+  std::map<std::size_t, std::string> changes{{k - 1, c.mPuzzleList[k]}};
+  // A file gone since the index read it has no lines to keep: the table is all there is,
+  // and writing defaults beside the one record would throw the others away.
+  if (!c.world().storage().exists(c.mPuzzleListFile)) {
+    for (std::size_t i = 1; i <= kPuzzles; ++i) changes[i - 1] = c.mPuzzleList[i];
+  }
+  tell(c, c.world().storage().rewrite_lines(c.mPuzzleListFile, changes, kPuzzles, kNoRecord, kRecordsRead));
 }
 
 }  // namespace

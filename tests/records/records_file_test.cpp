@@ -141,6 +141,30 @@ TEST(RecordsFile, AVanishedOrShortFileLeavesTheRecordToTheTable) {
   EXPECT_EQ(c.mSave_Moves, 1);
 }
 
+// The file deleted while a puzzle is played: the next write brings back every record the
+// table holds, not just the one that changed.
+TEST(RecordsFile, AFileDeletedDuringPlayIsWrittenAgainFromTheTable) {
+  test::GameRun run;
+  auto& c = run.c();
+  std::vector<std::string> lines = default_lines();
+  lines[2] = "020|030|0";
+  lines[99] = "040|050|1";
+  ASSERT_TRUE(run.storage().write_lines("torvelo.sav", lines));
+  tv::load_game(c);
+  ASSERT_TRUE(run.storage().remove("torvelo.sav"));
+  c.mCurrentMoves = 7;
+  c.mTime = 8;
+  c.mLimit = 5;
+  tv::write_puzzle_save(c, 6);
+  lines[5] = "007|008|0";
+  EXPECT_EQ(file_lines(run), lines);
+
+  ASSERT_TRUE(run.storage().remove("torvelo.sav"));
+  tv::clearwrite_puzzle_save(c, 3);
+  lines[2] = "999|999|0";
+  EXPECT_EQ(file_lines(run), lines);
+}
+
 TEST(RecordsFile, AFailedRewriteKeepsTheOldFileAndTheNewTable) {
   std::vector<std::string> debug;
   rt::Platform platform;

@@ -1,6 +1,7 @@
 // The hub: its values at creation, the intro's timers and lock, full screen, restart.
 #include <gtest/gtest.h>
 
+#include "intro/boxlogo.h"
 #include "intro/sinusscroller.h"
 #include "support/game_run.h"
 
@@ -41,6 +42,20 @@ TEST(Controller, TheInputLockLastsThirtyFramesAndHoldsBackFullScreen) {
   EXPECT_FALSE(run.world().platform().fullscreen);
 }
 
+// Diagnostics go out only while mDebug is 1, each as "DEBUG : " and the message.
+TEST(Controller, TheLockWritesItsDebugLinesOnlyWhileDebugIsOn) {
+  std::vector<std::string> lines;
+  rt::Platform platform;
+  platform.debug_sink = [&lines](std::string_view l) { lines.emplace_back(l); };
+  test::GameRun run(test::kFixturePuzzles, platform);
+  run.frames(31);
+  EXPECT_TRUE(lines.empty());
+  run.g().mDebug = 1;
+  run.c().lock_buttons();
+  run.frames(30);
+  EXPECT_EQ(lines, (std::vector<std::string>{"DEBUG : lock buttons", "DEBUG : unlock buttons"}));
+}
+
 TEST(Controller, TimerTwoRunsEvery750FramesOnTheIntroOnly) {
   test::GameRun run;
   run.frames(1);
@@ -64,6 +79,22 @@ TEST(Controller, TimerOneStartsNoScrollerAwayFromTheIntro) {
   EXPECT_EQ(run.world().count<tv::sinusscroller>(), 0);
   EXPECT_EQ(run.c().timer[1], -1);
   EXPECT_EQ(run.g().mSinusX, 0);
+}
+
+// The intro's two timers may run out on another screen: they build nothing there, and
+// neither arms itself again.
+TEST(Controller, TimersOneAndTwoDoNothingOffTheIntro) {
+  test::GameRun run;
+  run.frames(31);
+  run.tap(rt::Key::Return);
+  ASSERT_EQ(run.world().screen(), "index");
+  ASSERT_GT(run.c().timer[1], 0);
+  run.c().timer[2] = 5;
+  run.frames(300);
+  EXPECT_EQ(run.world().count<tv::sinusscroller>(), 0);
+  EXPECT_EQ(run.world().count<tv::boxlogo>(), 0);
+  EXPECT_EQ(run.c().timer[1], -1);
+  EXPECT_EQ(run.c().timer[2], -1);
 }
 
 TEST(Controller, TheIndexOpensOnThePageLastShown) {

@@ -1,0 +1,26 @@
+#include "runtime/sdl/frame_pacer.h"
+
+#include <algorithm>
+
+namespace rt {
+namespace {
+// After a stall this long (a dragged window, a suspended laptop) the grid starts afresh
+// instead of racing through the missed frames.
+constexpr double kStallFrames = 5;
+}  // namespace
+
+bool FramePacer::due(std::uint64_t now, bool pressed) const {
+  return static_cast<double>(now) >= earliest(pressed);
+}
+
+double FramePacer::wait(std::uint64_t now, bool pressed) const {
+  return std::max(0.0, earliest(pressed) - static_cast<double>(now));
+}
+
+void FramePacer::ran(std::uint64_t now) {
+  const double t = static_cast<double>(now);
+  if (t - due_ > kStallFrames * tick_) due_ = t;
+  due_ += tick_;
+}
+
+}  // namespace rt

@@ -76,6 +76,12 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // Without this SDL backs a window surface with a GL texture where it can.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if defined(__linux__)
+  // Xlib reads the locale's whole compose table when SDL opens its input method, which
+  // is most of the time SDL takes to start on X11. The game reads keys, never text, so
+  // compose sequences mean nothing to it; a table someone chose on purpose still loads.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "Torvelo: no display could be opened: " << SDL_GetError() << "\n";
     return;

@@ -74,8 +74,6 @@ class Desktop {
 
 Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(options) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  // Without this SDL backs a window surface with a GL texture where it can.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #if defined(__linux__)
   // Xlib reads the locale's whole compose table when SDL opens its input method, which
   // is most of the time SDL takes to start on X11. The game reads keys, never text, so
@@ -90,6 +88,11 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
     std::cerr << "Torvelo: no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY answers)\n";
     return;
   }
+  // X11 has window surfaces of its own; without this SDL would back them with a GL
+  // texture. Elsewhere (Wayland has none) SDL's choice stands.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kViewWidth * 2, kViewHeight * 2,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -98,6 +101,12 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
     return;
   }
   SDL_SetWindowMinimumSize(window_, kViewWidth / 2, kViewHeight / 2);
+  if (!take_surface()) {
+    std::cerr << "Torvelo: cannot draw into the window: " << SDL_GetError() << "\n";
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
   if (assets.has(options.icon_sprite)) {
     const Sprite& icon = assets.sprite(options.icon_sprite);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(

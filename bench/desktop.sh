@@ -54,7 +54,7 @@ median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 
 metrics=(window_mapped_ms first_frame_ms peak_rss_kib threads idle_cpu_intro_percent
          idle_cpu_index_percent idle_cpu_puzzle_percent key_to_pixels_median_ms key_to_pixels_p90_ms)
 printf '%-26s' "median of $runs runs"
-for g in "${games[@]}"; do printf ' %24s' "${g: -24}"; done
+for g in "${games[@]}"; do printf ' %24s' "${g:$(( ${#g} > 24 ? ${#g} - 24 : 0 ))}"; done
 echo
 for m in "${metrics[@]}"; do
   printf '%-26s' "$m"

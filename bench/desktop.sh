@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the desktop game as a player's machine sees it, under Xvfb (1280 x 800):
-# start -> window mapped, start -> first frame drawn, peak resident memory, threads,
+# start -> window mapped, start -> first frame drawn, top-level windows made before the
+# first frame, peak resident memory, threads,
 # idle CPU on the intro, index and puzzle screens (10 s each) and key -> changed pixels
 # over 100 presses. Give several builds to compare them; runs are interleaved and each
 # figure is the median over the runs.
@@ -51,7 +52,7 @@ for run in $(seq "$runs"); do
 done
 
 median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
-metrics=(window_mapped_ms first_frame_ms peak_rss_kib threads idle_cpu_intro_percent
+metrics=(window_mapped_ms first_frame_ms windows_made peak_rss_kib threads idle_cpu_intro_percent
          idle_cpu_index_percent idle_cpu_puzzle_percent key_to_pixels_median_ms key_to_pixels_p90_ms)
 printf '%-26s' "median of $runs runs"
 for g in "${games[@]}"; do printf ' %24s' "${g:$(( ${#g} > 24 ? ${#g} - 24 : 0 ))}"; done

@@ -119,11 +119,13 @@ int main(int argc, char** argv) {
   // The window that maps last is the game's: a window made and dropped on the way counts
   // only for the first map.
   Window window = 0;
+  int windows_made = 0;
   double mapped_ms = -1, first_frame_ms = -1;
   while (first_frame_ms < 0 && ms_since(t0) < 10000) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
+      if (e.type == CreateNotify && e.xcreatewindow.parent == root) ++windows_made;
       if (e.type == MapNotify && e.xmap.event == root) {
         if (mapped_ms < 0) mapped_ms = ms_since(t0);
         window = e.xmap.window;
@@ -140,7 +142,8 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
-  std::printf("window_mapped_ms %.1f\nfirst_frame_ms %.1f\n", mapped_ms, first_frame_ms);
+  std::printf("window_mapped_ms %.1f\nfirst_frame_ms %.1f\nwindows_made %d\n", mapped_ms, first_frame_ms,
+              windows_made);
   if (!window) {
     kill(pid, SIGTERM);
     return 1;

@@ -13,8 +13,9 @@ bool FramePacer::due(std::uint64_t now, bool pressed) const {
   return static_cast<double>(now) >= earliest(pressed);
 }
 
-double FramePacer::wait(std::uint64_t now, bool pressed) const {
-  return std::max(0.0, earliest(pressed) - static_cast<double>(now));
+double FramePacer::wait(std::uint64_t now, bool pressed, bool resting) const {
+  const double until = !pressed && resting ? due_ + (kRestFrames - 1) * tick_ : earliest(pressed);
+  return std::max(0.0, until - static_cast<double>(now));
 }
 
 void FramePacer::ran(std::uint64_t now) {

@@ -327,17 +327,36 @@ int Desktop::run(World::GameStart game_start) {
   FramePacer pacer(SDL_GetPerformanceCounter(), frequency / kFramesPerSecond);
   bool pressed = false;  // a press is waiting to be seen
   bool started = false;
-  while (!quit_ && !world_->ended()) {
+  int still_frames = 0;  // frames in a row that drew nothing new, with no input between
+  std::uint64_t pumped_at = 0;  // when the system's events were last read into SDL's queue
+  const auto handle_one = [&](const SDL_Event& e) {
+    pressed |= handle(e);
+    if (e.type != SDL_WINDOWEVENT) still_frames = 0;  // input, even a move, ends the rest
+  };
+  // Takes what is queued without asking the system again: at rest every read of the
+  // display connection costs more than the frame itself.
+  const auto drain = [&] {
     SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle_one(e);
+  };
+  while (!quit_ && !world_->ended()) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (!pacer.due(now, pressed)) {
       // Sleep until the frame is due or something happens, whichever comes first.
-      const double ms = pacer.wait(now, pressed) * 1000.0 / frequency;
-      if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(ms))))) pressed |= handle(e);
-      while (SDL_PollEvent(&e)) pressed |= handle(e);
+      const bool resting = still_frames >= FramePacer::kRestFrames;
+      const double ms = pacer.wait(now, pressed, resting) * 1000.0 / frequency;
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(ms))))) handle_one(e);
+      drain();
+      pumped_at = SDL_GetPerformanceCounter();
       continue;
     }
-    while (SDL_PollEvent(&e)) pressed |= handle(e);
+    // Frames owed after a rest run back to back on what was just read.
+    if (static_cast<double>(now - pumped_at) > frequency / 1000.0) {
+      SDL_PumpEvents();
+      pumped_at = now;
+    }
+    drain();
     if (quit_) break;
     pressed = false;
     read_pads();
@@ -345,6 +364,7 @@ int Desktop::run(World::GameStart game_start) {
     input_.next_frame();
     pacer.ran(now);
     apply_window_state();
+    still_frames = world_->frame_changed() || must_present_ ? 0 : still_frames + 1;
     present();
     if (!started) {
       started = true;

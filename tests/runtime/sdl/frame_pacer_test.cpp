@@ -50,6 +50,25 @@ TEST(FramePacer, PressesFasterThanFramesNeverRaiseTheRate) {
   for (std::size_t n = 1; n < frames.size(); ++n) EXPECT_GE(frames[n], (n - 1) * 1000) << n;
 }
 
+TEST(FramePacer, AtRestFramesGatherButAPressIsSeenAtOnce) {
+  rt::FramePacer pacer(0, kTick);
+  pacer.ran(0);
+  // At rest the sleep lasts until the last frame that may gather is due...
+  EXPECT_DOUBLE_EQ(pacer.wait(10, false, true), (rt::FramePacer::kRestFrames) * 1000 - 10);
+  EXPECT_DOUBLE_EQ(pacer.wait(10, false, false), 990);
+  // ...then the owed frames are all due at once, on their grid, no more of them.
+  const std::uint64_t woke = rt::FramePacer::kRestFrames * 1000;
+  int owed = 0;
+  while (pacer.due(woke, false)) {
+    pacer.ran(woke);
+    ++owed;
+  }
+  EXPECT_EQ(owed, rt::FramePacer::kRestFrames);
+  // A press during the rest wakes to a frame at once.
+  EXPECT_DOUBLE_EQ(pacer.wait(woke + 10, true, true), 0);
+  EXPECT_TRUE(pacer.due(woke + 10, true));
+}
+
 TEST(FramePacer, AfterAStallTheGridStartsAfresh) {
   rt::FramePacer pacer(0, kTick);
   pacer.ran(0);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "index/swiper.h"
 #include "runtime/headless/headless.h"
 
 namespace {
@@ -65,6 +66,29 @@ void BM_FrameUnchanged(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(r.h->world().all().size());
 }
 BENCHMARK(BM_FrameUnchanged);
+
+// The intro before its scroller starts draws the same frame again: the index at rest
+// is measured against it.
+void BM_FrameIntroUnchanged(benchmark::State& state) {
+  Running r("intro");
+  for (auto _ : state) r.h->run(1);
+  state.counters["instances"] = static_cast<double>(r.h->world().all().size());
+}
+BENCHMARK(BM_FrameIntroUnchanged);
+
+// The index while its pages scroll: every frame moves the view by the swiper's 48 pixels.
+void BM_FrameIndexScrolling(benchmark::State& state) {
+  Running r("index");
+  r.h->run(60);
+  tv::swiper* pages = r.h->world().first<tv::swiper>();
+  double step = 48;
+  for (auto _ : state) {
+    if (pages->y + step < 0 || pages->y + step > tv::kLastPageTop) step = -step;
+    pages->y += step;
+    r.h->run(1);
+  }
+}
+BENCHMARK(BM_FrameIndexScrolling);
 
 void BM_ClearOnly(benchmark::State& state) {
   rt::Canvas canvas;

@@ -10,6 +10,7 @@ jobs="$(nproc)"
 cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVELO_WERROR=ON >/dev/null
 cmake --build build-ci -j"$jobs"
 ctest --test-dir build-ci --output-on-failure -j"$jobs"
+scripts/check-package.sh build-ci
 
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DTORVELO_WERROR=ON -DTORVELO_SANITIZE=ON >/dev/null
 cmake --build build-san -j"$jobs"

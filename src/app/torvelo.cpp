@@ -1,11 +1,20 @@
 // The desktop game: finds its assets and runs in a window.
+#include <filesystem>
 #include <iostream>
 
 #include "game/game.h"
 #include "runtime/sdl/sdl_app.h"
 
+// Started from a menu the game is called by its bare name, which says nothing of where it
+// lies; the system knows.
+std::filesystem::path this_executable(const char* argv0) {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec || path.empty() ? std::filesystem::path(argv0) : path;
+}
+
 int main(int /*argc*/, char** argv) {
-  auto candidates = rt::asset_candidates(argv[0], tv::kAppName);
+  auto candidates = rt::asset_candidates(this_executable(argv[0]), tv::kAppName);
   auto folder = rt::find_assets(candidates, tv::kPuzzleFile);
   if (!folder) {
     std::cerr << "Torvelo cannot find its assets (the puzzle file " << tv::kPuzzleFile

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "index/swiper.h"
+#include "shell/screen_texts.h"
 
 namespace tv {
 namespace {
@@ -19,7 +20,33 @@ bool right_column_of_pages_2_to_9(int n) { return n >= 11 && n <= kPuzzles && (n
 
 }  // namespace
 
-void cursor::on_create() { sprite = &world().sprite("cursor"); }
+void cursor::on_create() {
+  sprite = &world().sprite("cursor");
+  inert = true;  // a pick target: 170 of them, and nothing to do but stand
+}
+
+const std::string& cursor::line(const std::string& record) {
+  if (line_for_ != mID || record != line_record_) {
+    line_ = index_entry_text(record, mID);
+    line_record_ = record;
+    line_for_ = mID;
+  }
+  return line_;
+}
+
+void cursor::on_draw(rt::Canvas& canvas) {
+  const rt::World& w = world();
+  if (y + kRowStep <= w.view_y || y >= w.view_y + rt::kViewHeight) return;
+  controller& c = ctl(world());
+  if (in_puzzles(mID)) {
+    const std::string& record = c.mPuzzleList[static_cast<std::size_t>(mID)];
+    if (const int state = entry_state(record); state != 0) {
+      canvas.image(w.sprite(state == 2 ? "done_optimal" : "done"), 0, x + 64, y);
+    }
+    canvas.text(c.game.font16, x, y, line(record));
+  }
+  rt::Instance::on_draw(canvas);
+}
 
 void flatcursor::on_create() {
   sprite = &world().sprite("flatcursor");

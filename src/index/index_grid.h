@@ -13,14 +13,24 @@ constexpr int kDirUp = 90;
 constexpr int kDirLeft = 180;
 constexpr int kDirDown = 270;
 
-// A puzzle's entry on the index, under which a pointer picks it.
+// A puzzle's entry on the index, under which a pointer picks it. It also draws its line
+// and solved mark while it is in view, formatting the line again only when its record
+// changes: the index has 170 entries and shows twenty.
 class cursor : public rt::Instance {
  public:
   const char* kind() const override { return "cursor"; }
   void on_create() override;
+  void on_draw(rt::Canvas& canvas) override;
   void dump_fields(nlohmann::json& f) const override { f["mID"] = mID; }
 
   int mID = 0;
+
+ private:
+  const std::string& line(const std::string& record);
+
+  std::string line_;
+  std::string line_record_;
+  int line_for_ = 0;  // the mID the line was made for; 0 before the first
 };
 
 // The keyboard and pad highlight over the entry of mCurrentPuzzle.

@@ -72,6 +72,10 @@ class Instance {
   double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
   int depth = 0;   // larger draws first (further back)
   bool visible = true;
+  // An inert instance only stands where it is: it has no timers, pointer handlers, step,
+  // motion or outside-view notice, so the frame passes it by; it is drawn, found and hit
+  // like any other. Worth it where a screen holds many such (pick targets, say).
+  bool inert = false;
   std::array<int, kTimers> timer;
 
   Instance() { timer.fill(-1); }

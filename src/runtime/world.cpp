@@ -79,12 +79,7 @@ void World::remove(Instance& instance) {
   call([&instance] { instance.on_destroy(); });
 }
 
-void World::call(const std::function<void()>& handler) {
-  ++handler_depth_;
-  handler();
-  --handler_depth_;
-  if (handler_depth_ == 0) apply_pending();
-}
+void World::call(const std::function<void()>& handler) { run_handler(handler); }
 
 void World::set_active(const std::type_info& kind, bool active) {
   for (auto& i : instances_) {
@@ -145,6 +140,11 @@ void World::apply_pending() {
 
 std::vector<Instance*> World::snapshot() const {
   std::vector<Instance*> list;
+  return snapshot_into(list);
+}
+
+std::vector<Instance*>& World::snapshot_into(std::vector<Instance*>& list) const {
+  list.clear();
   list.reserve(instances_.size());
   for (const auto& i : instances_) {
     if (i->alive_) list.push_back(i.get());
@@ -153,13 +153,16 @@ std::vector<Instance*> World::snapshot() const {
 }
 
 void World::run_timers(Instance& i) {
+  if (i.sequence_.empty() && std::none_of(i.timer_due_.begin(), i.timer_due_.end(), [](bool d) { return d; })) {
+    return;
+  }
   // Every countdown was taken down by one before any handler ran, so a timer set by a
   // handler this frame starts counting on the next frame, whoever set it.
   for (int n = 0; n < kTimers && i.alive_ && i.active_; ++n) {
     if (i.timer_due_[n] && i.timer[n] == 0) {
       i.timer_due_[n] = false;
       i.timer[n] = -1;
-      call([&i, n] { i.on_timer(n); });
+      run_handler([&i, n] { i.on_timer(n); });
     }
     i.timer_due_[n] = false;
   }
@@ -169,7 +172,7 @@ void World::run_timers(Instance& i) {
     auto act = std::move(i.sequence_.front().act);
     i.sequence_.erase(i.sequence_.begin());
     int frame_before = i.sequence_frame_;
-    call([&act] {
+    run_handler([&act] {
       if (act) act();
     });
     if (i.sequence_frame_ != frame_before) break;
@@ -204,15 +207,17 @@ void World::draw() {
   canvas_.set_offset(0, 0);
   canvas_.clear(background);
   canvas_.set_offset(0, view_y);
-  std::vector<Instance*> order;
-  order.reserve(instances_.size());
+  std::vector<Instance*>& order = draw_order_;
+  order.clear();
   for (const auto& i : instances_) {
     if (counts(*i) && i->visible) order.push_back(i.get());
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  const auto further_back = [](const Instance* a, const Instance* b) { return a->depth > b->depth; };
+  if (!std::is_sorted(order.begin(), order.end(), further_back)) {
+    std::stable_sort(order.begin(), order.end(), further_back);
+  }
   for (Instance* i : order) {
-    if (counts(*i)) call([this, i] { i->on_draw(canvas_); });
+    if (counts(*i)) run_handler([this, i] { i->on_draw(canvas_); });
   }
   canvas_.set_offset(0, 0);
   if (!platform_.pointer_sprite.empty()) {
@@ -233,16 +238,17 @@ void World::run_frame(const Input& input) {
   input_ = input;
   ++frame_;
 
-  const auto timed = snapshot();
+  const auto& timed = snapshot_into(timed_);
   for (Instance* i : timed) {
-    if (!counts(*i)) continue;
-    for (int n = 0; n < kTimers; ++n) {
-      i->timer_due_[n] = i->timer[n] > 0 && --i->timer[n] == 0;
-    }
+    if (!counts(*i) || i->inert) continue;
+    // A timer above zero goes down by one and is due when that brings it to zero. Two
+    // branch-free passes, so that the compiler does all twelve at once.
+    for (int n = 0; n < kTimers; ++n) i->timer_due_[n] = i->timer[n] == 1;
+    for (int n = 0; n < kTimers; ++n) i->timer[n] -= i->timer[n] > 0;
   }
   for (Instance* i : timed) {
     if (ended_) return;
-    if (counts(*i)) run_timers(*i);
+    if (counts(*i) && !i->inert) run_timers(*i);
   }
   const std::pair<bool, void (Instance::*)()> pointer_phases[] = {
       {input_.pointer_pressed, &Instance::on_pointer_pressed},
@@ -250,21 +256,21 @@ void World::run_frame(const Input& input) {
       {input_.pointer_released, &Instance::on_pointer_released}};
   for (const auto& [happened, handler] : pointer_phases) {
     if (!happened) continue;
-    for (Instance* i : snapshot()) {
+    for (Instance* i : snapshot_into(phase_)) {
       if (ended_) return;
-      if (counts(*i)) call([i, h = handler] { (i->*h)(); });
+      if (counts(*i) && !i->inert) run_handler([i, h = handler] { (i->*h)(); });
     }
   }
-  for (Instance* i : snapshot()) {
+  for (Instance* i : snapshot_into(phase_)) {
     if (ended_) return;
-    if (counts(*i)) call([i] { i->on_step(); });
+    if (counts(*i) && !i->inert) run_handler([i] { i->on_step(); });
   }
-  for (Instance* i : snapshot()) {
-    if (counts(*i)) move(*i);
+  for (Instance* i : snapshot_into(phase_)) {
+    if (counts(*i) && !i->inert) move(*i);
   }
-  for (Instance* i : snapshot()) {
+  for (Instance* i : snapshot_into(phase_)) {
     if (ended_) return;
-    if (counts(*i) && outside_view(*i)) call([i] { i->on_outside_view(); });
+    if (counts(*i) && !i->inert && outside_view(*i)) run_handler([i] { i->on_outside_view(); });
   }
   draw();
   compact();

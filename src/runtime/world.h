@@ -126,6 +126,15 @@ class World {
   void apply_pending();
   void clear_instances();
   std::vector<Instance*> snapshot() const;
+  // The live instances into a list kept from frame to frame, so a frame allocates nothing.
+  std::vector<Instance*>& snapshot_into(std::vector<Instance*>& list) const;
+  template <class F>
+  void run_handler(F&& handler) {
+    ++handler_depth_;
+    handler();
+    --handler_depth_;
+    if (handler_depth_ == 0 && (screen_pending_ || restart_pending_)) apply_pending();
+  }
   void run_timers(Instance& i);
   void move(Instance& i);
   bool outside_view(const Instance& i) const;
@@ -142,6 +151,7 @@ class World {
   GameStart game_start_;
 
   std::vector<std::unique_ptr<Instance>> instances_;
+  std::vector<Instance*> timed_, phase_, draw_order_;  // run_frame's lists, reused
   std::uint64_t next_serial_ = 1;
   std::uint64_t frame_ = 0;
   int handler_depth_ = 0;

@@ -57,7 +57,7 @@ std::vector<ScreenText> intro_texts(controller& c) {
   return out;
 }
 
-std::vector<ScreenText> index_texts(controller& c) {
+std::vector<ScreenText> index_hint_texts(controller& c) {
   const rt::Font* f = &c.game.font16;
   const rt::Font* b = &c.game.font_buttons;
   const int scheme = c.g().mController;
@@ -75,14 +75,19 @@ std::vector<ScreenText> index_texts(controller& c) {
     out.push_back({f, 16, 128, "USE ARROW KEYS AND PAGE UP"});
     out.push_back({f, 16, 144, "AND DOWN TO MOVE THE PAGE!"});
   }
-  for (int i = 1; i <= kPuzzles; ++i) {
-    out.push_back({f, c.mCursorX[i], c.mCursorY[i], index_entry_text(c.mPuzzleList[i], i)});
-  }
   if (scheme >= 1 && scheme <= 4) {
     static const char* const kSelect[] = {"", "2", "a", "O", "c"};
     out.push_back({b, 108, 108, kSelect[scheme]});
     out.push_back({b, 236, 140, "<"});
     out.push_back({b, 268, 140, ">"});
+  }
+  return out;
+}
+
+std::vector<ScreenText> index_texts(controller& c) {
+  std::vector<ScreenText> out = index_hint_texts(c);
+  for (int i = 1; i <= kPuzzles; ++i) {
+    out.push_back({&c.game.font16, c.mCursorX[i], c.mCursorY[i], index_entry_text(c.mPuzzleList[i], i)});
   }
   return out;
 }
@@ -138,8 +143,7 @@ void draw_screen_texts(controller& c, rt::Canvas& canvas) {
   if (screen == kScreenIntro) {
     texts = intro_texts(c);
   } else if (screen == kScreenIndex) {
-    for (const ScreenImage& im : index_images(c)) canvas.image(c.world().sprite(im.sprite), 0, im.x, im.y);
-    texts = index_texts(c);
+    texts = index_hint_texts(c);  // each entry draws its own line and mark
   } else if (screen == kScreenPuzzle) {
     texts = puzzle_texts(c);
   }

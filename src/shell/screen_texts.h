@@ -41,6 +41,9 @@ int entry_state(const std::string& record);
 std::string index_entry_text(const std::string& record, int i);
 
 std::vector<ScreenText> intro_texts(controller& c);
+// The index's welcome and hints, without the entries.
+std::vector<ScreenText> index_hint_texts(controller& c);
+// The hints and every entry's line, as the index shows them.
 std::vector<ScreenText> index_texts(controller& c);
 std::vector<ScreenImage> index_images(controller& c);
 std::vector<ScreenText> puzzle_texts(controller& c);

@@ -1,11 +1,51 @@
 // Entry positions, the neighbour rules of the highlight and the highlight itself.
 #include <gtest/gtest.h>
 
+#include "index/index_flow.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
 #include "support/game_run.h"
 
 namespace {
+
+// The view's pixels in a rectangle, to compare what one frame and another show.
+std::vector<std::uint8_t> pixels(const rt::World& w, int x0, int y0, int x1, int y1) {
+  std::vector<std::uint8_t> out;
+  const rt::Image& px = w.canvas().pixels();
+  for (int y = y0; y < y1; ++y) out.insert(out.end(), px.at(x0, y), px.at(x1, y));
+  return out;
+}
+
+TEST(IndexGrid, EntriesShowTheirRecordAsItChangesOnEveryPage) {
+  test::GameRun run;
+  test::enter_index(run, 0);
+  test::wait_until_at_rest(run);
+  auto& c = run.c();
+  // Entry 3 stands at (16, 272): its line and its solved mark at x 80.
+  const auto unsolved = pixels(run.world(), 16, 272, 320, 288);
+  c.mPuzzleList[3] = "012|065|1";
+  run.frames(1);
+  const auto solved = pixels(run.world(), 16, 272, 320, 288);
+  EXPECT_NE(solved, unsolved);
+  EXPECT_NE(pixels(run.world(), 80, 272, 96, 288), pixels(run.world(), 80, 240, 96, 256));
+  c.mPuzzleList[3] = "011|060|1";
+  run.frames(1);
+  EXPECT_NE(pixels(run.world(), 16, 272, 320, 288), solved);
+  c.mPuzzleList[3] = "999|999|0";
+  run.frames(1);
+  EXPECT_EQ(pixels(run.world(), 16, 272, 320, 288), unsolved);
+
+  // On page 2 entry 13 (y 512) shows at y 112 of the view, as entry 3 did at 272.
+  c.mPuzzleList[13] = "012|065|1";
+  test::pages(run).y = 400;
+  run.frames(2);
+  EXPECT_EQ(run.world().view_y, 400);
+  c.mPuzzleList[3] = "012|065|1";
+  const auto page2_entry = pixels(run.world(), 16 + 64, 112, 320, 128);
+  test::pages(run).y = 0;
+  run.frames(2);
+  EXPECT_EQ(pixels(run.world(), 16 + 64, 272, 320, 288), page2_entry);  // the same record and mark
+}
 
 TEST(IndexGrid, EntriesStandInTwoColumnsOnNinePages) {
   test::GameRun run;

@@ -47,6 +47,26 @@ struct Fixture {
   Log log;
 };
 
+TEST(World, AnInertInstanceIsOnlyDrawnAndFound) {
+  Fixture f;
+  rt::Sprite square;
+  square.frame_width = square.frame_height = 10;
+  auto& a = f.world.create<Logger>(-50, -50, f.log, "a");  // outside the view, moving
+  a.inert = true;
+  a.sprite = &square;
+  a.timer[0] = 1;
+  a.hspeed = 5;
+  rt::Input in;
+  in.pointer_pressed = in.pointer_held = true;
+  f.world.run_frame(in);
+  EXPECT_EQ(f.log, (Log{"a:draw"}));
+  EXPECT_EQ(a.x, -50);
+  EXPECT_EQ(f.world.at<Logger>(-45, -45), &a);
+  a.inert = false;  // the timer was not counted down meanwhile
+  f.world.run_frame(in);
+  EXPECT_EQ(f.log, (Log{"a:draw", "a:timer0", "a:pressed", "a:held", "a:step", "a:outside", "a:draw"}));
+}
+
 TEST(World, PhasesRunInOrderAndInstancesInCreationOrder) {
   Fixture f;
   auto& a = f.world.create<Logger>(0, 0, f.log, "a");

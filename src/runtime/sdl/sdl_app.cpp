@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <vector>
 
+#include "runtime/sdl/deferred_audio.h"
+#include "runtime/sdl/frame_pacer.h"
+#include "runtime/sdl/scale_blit.h"
 #include "runtime/sdl/sdl_audio.h"
+#include "runtime/sdl/sdl_input.h"
 #include "runtime/view_placement.h"
 
 namespace rt {
@@ -17,61 +24,47 @@ namespace {
 
 constexpr int kGamepadSlots = 12;
 
-std::optional<Key> key_of(SDL_Keycode code) {
-  switch (code) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_F1: return Key::F1;
-    case SDLK_F2: return Key::F2;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F4: return Key::F4;
-    case SDLK_F5: return Key::F5;
-    case SDLK_F6: return Key::F6;
-    case SDLK_F7: return Key::F7;
-    default: break;
-  }
-  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-  if (code >= SDLK_0 && code <= SDLK_9) {
-    return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
-  }
-  return std::nullopt;
-}
-
 struct Pad {
   SDL_GameController* controller = nullptr;
   SDL_JoystickID id = -1;
 };
 
+// SDL picks these when no display answers; they show nothing, so the game would run
+// unseen. Only someone who asks for one by name gets it.
+bool shows_nothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 class Desktop {
  public:
   Desktop(const DesktopOptions& options, Assets assets);
   ~Desktop();
-  bool ok() const { return window_ && renderer_ && texture_; }
+  bool ok() const { return window_ != nullptr; }
   int run(World::GameStart game_start);
 
  private:
-  void handle(const SDL_Event& e);
+  bool handle(const SDL_Event& e);
   void read_pads();
   void present();
+  bool take_surface();
+  void present_converted(const Image& pixels, const ViewPlacement& p);
+  void finish_start();
   void apply_window_state();
-  void set_pointer(int wx, int wy);
+  WindowGeometry geometry() const;
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::unique_ptr<SdlAudio> audio_;
+  // The window's own pixels: the view is scaled into them by hand, so no GL library is
+  // ever loaded for what is a plain copy of a software frame.
+  SDL_Surface* surface_ = nullptr;
+  PixelLayout layout_;
+  ScaleBlit blit_;
+  std::vector<std::uint8_t> shown_;  // the view as last presented
+  DeferredAudio audio_;
+  std::filesystem::path music_folder_;
   std::unique_ptr<World> world_;
   Input input_;
+  TouchPointer touch_;
   std::array<Pad, kGamepadSlots> pads_{};
   bool quit_ = false;
   bool fullscreen_applied_ = false;
@@ -81,28 +74,40 @@ class Desktop {
 };
 
 Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(options) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "cannot start SDL: " << SDL_GetError() << "\n";
+#if defined(__linux__)
+  // Xlib reads the locale's whole compose table when SDL opens its input method, which
+  // is most of the time SDL takes to start on X11. The game reads keys, never text, so
+  // compose sequences mean nothing to it; a table someone chose on purpose still loads.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "Torvelo: no display could be opened: " << SDL_GetError() << "\n";
     return;
+  }
+  if (shows_nothing(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+    std::cerr << "Torvelo: no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY answers)\n";
+    return;
+  }
+  // X11 has window surfaces of its own; without this SDL would back them with a GL
+  // texture. Elsewhere (Wayland has none) SDL's choice stands.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kViewWidth * 2, kViewHeight * 2,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
+    std::cerr << "Torvelo: no window could be opened: " << SDL_GetError() << "\n";
     return;
   }
   SDL_SetWindowMinimumSize(window_, kViewWidth / 2, kViewHeight / 2);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::cerr << "cannot draw into the window: " << SDL_GetError() << "\n";
+  if (!take_surface()) {
+    std::cerr << "Torvelo: cannot draw into the window: " << SDL_GetError() << "\n";
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
     return;
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                               kViewWidth, kViewHeight);
   if (assets.has(options.icon_sprite)) {
     const Sprite& icon = assets.sprite(options.icon_sprite);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -113,7 +118,8 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
       SDL_FreeSurface(surface);
     }
   }
-  audio_ = std::make_unique<SdlAudio>(assets.folder() / "music");
+  // The sound device opens after the first frame; the modules are read from here then.
+  music_folder_ = assets.folder() / "music";
 
   std::filesystem::path storage_folder;
   if (char* pref = SDL_GetPrefPath("", options.app_name.c_str())) {
@@ -133,77 +139,56 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
     std::fputc('\n', stderr);
   };
   const std::uint64_t seed = SDL_GetPerformanceCounter();
-  world_ = std::make_unique<World>(std::move(assets), Storage(storage_folder), *audio_,
+  world_ = std::make_unique<World>(std::move(assets), Storage(storage_folder), audio_,
                                    std::move(platform), seed);
 }
 
 Desktop::~Desktop() {
   world_.reset();
-  audio_.reset();
+  audio_.attach(nullptr);
   for (auto& pad : pads_) {
     if (pad.controller) SDL_GameControllerClose(pad.controller);
   }
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-void Desktop::set_pointer(int wx, int wy) {
-  int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-  SDL_GetWindowSize(window_, &win_w, &win_h);
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const double px = wx * (out_w / static_cast<double>(std::max(win_w, 1)));
-  const double py = wy * (out_h / static_cast<double>(std::max(win_h, 1)));
-  // Positions in the letterbox are clamped to the view's edge: the game never sees a
-  // pointer beyond its 640 x 400 pixels.
-  window_to_view(place_view(out_w, out_h), px, py, input_.pointer_x, input_.pointer_y);
+WindowGeometry Desktop::geometry() const {
+  WindowGeometry g;
+  SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
+  if (surface_) {
+    g.pixels_w = surface_->w;
+    g.pixels_h = surface_->h;
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &g.pixels_w, &g.pixels_h);
+  }
+  return g;
 }
 
-void Desktop::handle(const SDL_Event& e) {
+bool Desktop::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
-    case SDL_WINDOWEVENT: must_present_ = true; break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        if (auto k = key_of(e.key.keysym.sym)) {
-          input_.key_held[static_cast<int>(*k)] = true;
-          input_.key_pressed[static_cast<int>(*k)] = true;
-        }
+    case SDL_QUIT: quit_ = true; return false;
+    case SDL_WINDOWEVENT:
+      // A new size brings a new surface; anything may have painted over the old one.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        surface_ = nullptr;
       }
-      break;
-    case SDL_KEYUP:
-      if (auto k = key_of(e.key.keysym.sym)) input_.key_held[static_cast<int>(*k)] = false;
-      break;
-    case SDL_MOUSEMOTION: set_pointer(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        set_pointer(e.button.x, e.button.y);
-        input_.pointer_pressed = true;
-        input_.pointer_held = true;
-      }
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        set_pointer(e.button.x, e.button.y);
-        input_.pointer_released = true;
-        input_.pointer_held = false;
-      }
-      break;
+      must_present_ = true;
+      return false;
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which);
-      if (!gc) break;
+      if (!gc) return false;
       const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
       bool known = false;
       for (const auto& pad : pads_) known = known || (pad.controller && pad.id == id);
       if (known) {
         SDL_GameControllerClose(gc);
-        break;
+        return false;
       }
       auto free_slot = std::find_if(pads_.begin(), pads_.end(), [](const Pad& p) { return !p.controller; });
       if (free_slot == pads_.end()) {
         SDL_GameControllerClose(gc);
-        break;
+        return false;
       }
       const int slot = static_cast<int>(free_slot - pads_.begin());
       *free_slot = Pad{gc, id};
@@ -213,7 +198,7 @@ void Desktop::handle(const SDL_Event& e) {
       const char* name = SDL_GameControllerName(gc);
       state.description = name ? name : "";
       input_.notices.push_back({"gamepad discovered", slot});
-      break;
+      return false;
     }
     case SDL_CONTROLLERDEVICEREMOVED:
       for (int slot = 0; slot < kGamepadSlots; ++slot) {
@@ -224,8 +209,9 @@ void Desktop::handle(const SDL_Event& e) {
           input_.notices.push_back({"gamepad lost", slot});
         }
       }
-      break;
-    default: break;
+      return false;
+    default:
+      return apply_event(e, geometry(), input_, touch_);
   }
 }
 
@@ -259,20 +245,66 @@ void Desktop::read_pads() {
   }
 }
 
-void Desktop::present() {
-  const Image& pixels = world_->canvas().pixels();
-  if (!must_present_ && !world_->frame_changed()) return;
-  must_present_ = false;
-  SDL_UpdateTexture(texture_, nullptr, pixels.rgba.data(), pixels.width * 4);
+bool Desktop::take_surface() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) return false;
+  const SDL_PixelFormat* f = surface_->format;
+  layout_ = PixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+  shown_.clear();  // a new surface holds nothing of ours yet
+  return true;
+}
+
+// Surfaces of other depths than 32 bits are rare; SDL converts and scales for them.
+void Desktop::present_converted(const Image& pixels, const ViewPlacement& p) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()),
+                                                         pixels.width, pixels.height, 32, pixels.width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!view) return;
   const Rgb box = options_.letterbox;
-  SDL_SetRenderDrawColor(renderer_, (box >> 16) & 255, (box >> 8) & 255, box & 255, 255);
-  SDL_RenderClear(renderer_);
-  int out_w = 1, out_h = 1;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const ViewPlacement p = place_view(out_w, out_h);
-  const SDL_Rect r{p.x, p.y, p.w, p.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &r);
-  SDL_RenderPresent(renderer_);
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, (box >> 16) & 255, (box >> 8) & 255, box & 255));
+  SDL_Rect r{p.x, p.y, p.w, p.h};
+  SDL_BlitScaled(view, nullptr, surface_, &r);
+  SDL_FreeSurface(view);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void Desktop::present() {
+  if (!must_present_ && !world_->frame_changed()) return;
+  const Image& pixels = world_->canvas().pixels();
+  if (!surface_ && !take_surface()) return;  // tried again at the next frame that changes
+  const bool whole = must_present_ || shown_.empty();
+  must_present_ = false;
+  const ViewPlacement p = place_view(surface_->w, surface_->h);
+  if (surface_->format->BytesPerPixel != 4) return present_converted(pixels, p);
+  std::optional<PixelArea> area = changed_area(pixels, shown_);
+  if (whole) area = PixelArea{0, 0, pixels.width, pixels.height};
+  if (!area) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  auto* dst = static_cast<std::uint32_t*>(surface_->pixels);
+  const int pitch = surface_->pitch / 4;
+  if (whole) {
+    const Rgb box = options_.letterbox;
+    fill_letterbox(dst, pitch, surface_->w, surface_->h, p, layout_.pack((box >> 16) & 255, (box >> 8) & 255, box & 255));
+  }
+  blit_.blit(pixels, *area, p, layout_, dst, pitch);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const PixelArea w = window_area(*area, p, pixels.width, pixels.height);
+    const SDL_Rect r{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0};
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  }
+}
+
+// What the first frame does not need waits until it is on screen: the pads' mapping
+// database and the sound device. Pads already plugged in announce themselves as new, and
+// the track the game asked for meanwhile starts as the device opens.
+void Desktop::finish_start() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::cerr << "Torvelo: no gamepads: " << SDL_GetError() << "\n";
+  }
+  audio_.attach(std::make_unique<SdlAudio>(music_folder_));
 }
 
 void Desktop::apply_window_state() {
@@ -294,28 +326,53 @@ void Desktop::apply_window_state() {
 int Desktop::run(World::GameStart game_start) {
   world_->start(std::move(game_start));
   apply_window_state();
-  const double tick = static_cast<double>(SDL_GetPerformanceFrequency()) / kFramesPerSecond;
-  double next_frame = static_cast<double>(SDL_GetPerformanceCounter());
-  while (!quit_ && !world_->ended()) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  FramePacer pacer(SDL_GetPerformanceCounter(), frequency / kFramesPerSecond);
+  bool pressed = false;  // a press is waiting to be seen
+  bool started = false;
+  int still_frames = 0;  // frames in a row that drew nothing new, with no input between
+  std::uint64_t pumped_at = 0;  // when the system's events were last read into SDL's queue
+  const auto handle_one = [&](const SDL_Event& e) {
+    pressed |= handle(e);
+    if (e.type != SDL_WINDOWEVENT) still_frames = 0;  // input, even a move, ends the rest
+  };
+  // Takes what is queued without asking the system again: at rest every read of the
+  // display connection costs more than the frame itself.
+  const auto drain = [&] {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    if (quit_) break;
-    const double now = static_cast<double>(SDL_GetPerformanceCounter());
-    if (now + 0.5 * tick < next_frame) {
-      // Not due yet: sleep, don't spin.
-      const double wait_ms = (next_frame - now) * 1000.0 / SDL_GetPerformanceFrequency();
-      SDL_Delay(static_cast<Uint32>(std::max(1.0, wait_ms - 1.0)));
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle_one(e);
+  };
+  while (!quit_ && !world_->ended()) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (!pacer.due(now, pressed)) {
+      // Sleep until the frame is due or something happens, whichever comes first.
+      const bool resting = still_frames >= FramePacer::kRestFrames;
+      const double ms = pacer.wait(now, pressed, resting) * 1000.0 / frequency;
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(ms))))) handle_one(e);
+      drain();
+      pumped_at = SDL_GetPerformanceCounter();
       continue;
     }
-    // After a long stall (a dragged window, a suspended laptop) start afresh instead of
-    // racing through the missed frames.
-    if (now - next_frame > 5 * tick) next_frame = now;
+    // Frames owed after a rest run back to back on what was just read.
+    if (static_cast<double>(now - pumped_at) > frequency / 1000.0) {
+      SDL_PumpEvents();
+      pumped_at = now;
+    }
+    drain();
+    if (quit_) break;
+    pressed = false;
     read_pads();
     world_->run_frame(input_);
     input_.next_frame();
-    next_frame += tick;
+    pacer.ran(now);
     apply_window_state();
+    still_frames = world_->frame_changed() || must_present_ ? 0 : still_frames + 1;
     present();
+    if (!started) {
+      started = true;
+      finish_start();
+    }
   }
   return 0;
 }

@@ -1,0 +1,117 @@
+#include "runtime/sdl/scale_blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt {
+namespace {
+
+// Smallest d with d * den >= n * num, for n, num, den >= 0.
+int first_covering(int n, int num, int den) {
+  const long long v = static_cast<long long>(n) * num;
+  return static_cast<int>((v + den - 1) / den);
+}
+
+}  // namespace
+
+std::optional<PixelArea> changed_area(const Image& now, std::vector<std::uint8_t>& last) {
+  const std::size_t row_bytes = static_cast<std::size_t>(now.width) * 4;
+  if (last.size() != now.rgba.size()) {
+    last = now.rgba;
+    if (now.width <= 0 || now.height <= 0) return std::nullopt;
+    return PixelArea{0, 0, now.width, now.height};
+  }
+  PixelArea box{now.width, now.height, 0, 0};
+  bool any = false;
+  for (int y = 0; y < now.height; ++y) {
+    const std::uint8_t* a = now.rgba.data() + y * row_bytes;
+    std::uint8_t* b = last.data() + y * row_bytes;
+    if (std::memcmp(a, b, row_bytes) == 0) continue;
+    // Whole pixels are compared as words: the row differs somewhere, find where.
+    int x0 = 0;
+    while (std::memcmp(a + x0 * 4, b + x0 * 4, 4) == 0) ++x0;
+    int x1 = now.width;
+    while (std::memcmp(a + (x1 - 1) * 4, b + (x1 - 1) * 4, 4) == 0) --x1;
+    std::memcpy(b + x0 * 4, a + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
+    box.x0 = std::min(box.x0, x0);
+    box.x1 = std::max(box.x1, x1);
+    box.y0 = std::min(box.y0, y);
+    box.y1 = y + 1;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return box;
+}
+
+PixelArea window_area(const PixelArea& area, const ViewPlacement& p, int view_w, int view_h) {
+  return PixelArea{p.x + first_covering(area.x0, p.w, view_w), p.y + first_covering(area.y0, p.h, view_h),
+                   p.x + first_covering(area.x1, p.w, view_w), p.y + first_covering(area.y1, p.h, view_h)};
+}
+
+void ScaleBlit::prepare_columns(const ViewPlacement& p, int view_w) {
+  if (p.x == columns_for_.x && p.w == columns_for_.w && view_w == columns_view_w_ &&
+      static_cast<int>(source_x_.size()) == p.w) {
+    return;
+  }
+  source_x_.resize(static_cast<std::size_t>(std::max(p.w, 0)));
+  for (int dx = 0; dx < p.w; ++dx) {
+    source_x_[dx] = static_cast<int>(static_cast<long long>(dx) * view_w / p.w);
+  }
+  columns_for_ = p;
+  columns_view_w_ = view_w;
+}
+
+void ScaleBlit::blit(const Image& view, const PixelArea& area, const ViewPlacement& p, const PixelLayout& layout,
+                     std::uint32_t* dst, int dst_pitch) {
+  if (p.w <= 0 || p.h <= 0 || view.width <= 0 || view.height <= 0) return;
+  prepare_columns(p, view.width);
+  const PixelArea out = window_area(area, p, view.width, view.height);
+  if (out.x0 >= out.x1 || out.y0 >= out.y1) return;
+  row_.resize(static_cast<std::size_t>(view.width));
+  const bool whole_scale = p.w % view.width == 0 && p.h % view.height == 0;
+  const int k = whole_scale ? p.w / view.width : 0;
+  int converted_row = -1;
+  const std::uint32_t* last_written = nullptr;
+  for (int wy = out.y0; wy < out.y1; ++wy) {
+    const int sy = static_cast<int>(static_cast<long long>(wy - p.y) * view.height / p.h);
+    std::uint32_t* line = dst + static_cast<std::ptrdiff_t>(wy) * dst_pitch;
+    if (sy == converted_row && last_written) {
+      // The same view row again (scaled up): copy the window row just made.
+      std::memcpy(line + out.x0, last_written + out.x0, static_cast<std::size_t>(out.x1 - out.x0) * 4);
+      continue;
+    }
+    const std::uint8_t* src = view.at(0, sy);
+    for (int sx = area.x0; sx < area.x1; ++sx) {
+      const std::uint8_t* px = src + sx * 4;
+      row_[sx] = layout.pack(px[0], px[1], px[2]);
+    }
+    if (k > 0) {
+      std::uint32_t* o = line + p.x + area.x0 * k;
+      for (int sx = area.x0; sx < area.x1; ++sx) {
+        const std::uint32_t v = row_[sx];
+        for (int i = 0; i < k; ++i) *o++ = v;
+      }
+    } else {
+      for (int wx = out.x0; wx < out.x1; ++wx) line[wx] = row_[source_x_[wx - p.x]];
+    }
+    converted_row = sy;
+    last_written = line;
+  }
+}
+
+void fill_letterbox(std::uint32_t* dst, int dst_pitch, int out_w, int out_h, const ViewPlacement& p,
+                    std::uint32_t colour) {
+  const int x0 = std::clamp(p.x, 0, out_w), x1 = std::clamp(p.x + p.w, 0, out_w);
+  const int y0 = std::clamp(p.y, 0, out_h), y1 = std::clamp(p.y + p.h, 0, out_h);
+  for (int y = 0; y < out_h; ++y) {
+    std::uint32_t* line = dst + static_cast<std::ptrdiff_t>(y) * dst_pitch;
+    if (y < y0 || y >= y1) {
+      std::fill(line, line + out_w, colour);
+    } else {
+      std::fill(line, line + x0, colour);
+      std::fill(line + x1, line + out_w, colour);
+    }
+  }
+}
+
+}  // namespace rt

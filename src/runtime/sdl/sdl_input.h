@@ -1,0 +1,31 @@
+#pragma once
+// SDL's keyboard, mouse and touch events as the game's input snapshot. Kept apart from
+// the window so that tests can feed it events they make themselves.
+#include <SDL.h>
+
+#include <optional>
+
+#include "runtime/input.h"
+
+namespace rt {
+
+std::optional<Key> key_of(SDL_Keycode code);
+
+// The window in points (where mouse events are) and in pixels (where the view is placed).
+struct WindowGeometry {
+  int window_w = 1, window_h = 1;
+  int pixels_w = 1, pixels_h = 1;
+};
+
+// The one finger that acts as the pointer: the first down, until it is lifted.
+struct TouchPointer {
+  bool down = false;
+  SDL_TouchID touch = 0;
+  SDL_FingerID finger = 0;
+};
+
+// Applies one event to the snapshot. True for a press or release of a key, button or
+// finger, which the game should see without waiting for the next scheduled frame.
+bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, TouchPointer& touch);
+
+}  // namespace rt

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/sdl_input.h"
+
+namespace {
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 7;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event mouse_button(Uint32 type, Uint32 which, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST(SdlInput, MouseAndFingersMapThroughScaleAndLetterbox) {
+  // 960 x 600 points over 1920 x 1200 pixels: the view at 3x fills it.
+  const rt::WindowGeometry hidpi{960, 600, 1920, 1200};
+  // 1920 x 1080: the view at 2x, 320 pixels of letterbox left and right, 140 above.
+  const rt::WindowGeometry boxed{1920, 1080, 1920, 1080};
+  struct Case {
+    const char* what;
+    rt::WindowGeometry g;
+    SDL_Event e;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"mouse, points to pixels", hidpi, mouse_button(SDL_MOUSEBUTTONDOWN, 0, 480, 300), 320, 200},
+      {"finger, fraction of window", hidpi, finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), 320, 200},
+      {"mouse in the view", boxed, mouse_button(SDL_MOUSEBUTTONDOWN, 0, 320 + 201, 140 + 21), 100, 10},
+      {"finger in the view", boxed, finger(SDL_FINGERDOWN, 1, (320 + 201) / 1920.0f, (140 + 21) / 1080.0f), 100, 10},
+      {"finger in the top-left letterbox", boxed, finger(SDL_FINGERDOWN, 1, 0.01f, 0.01f), 0, 0},
+      {"finger in the bottom-right letterbox", boxed, finger(SDL_FINGERDOWN, 1, 0.99f, 0.99f), 639, 399},
+  };
+  for (const Case& c : cases) {
+    rt::Input input;
+    rt::TouchPointer touch;
+    EXPECT_TRUE(rt::apply_event(c.e, c.g, input, touch)) << c.what;
+    EXPECT_TRUE(input.pointer_pressed && input.pointer_held) << c.what;
+    EXPECT_DOUBLE_EQ(input.pointer_x, c.x) << c.what;
+    EXPECT_DOUBLE_EQ(input.pointer_y, c.y) << c.what;
+  }
+}
+
+TEST(SdlInput, OneTouchIsOnePressAndOnlyTheFirstFingerPoints) {
+  const rt::WindowGeometry g{640, 400, 640, 400};
+  rt::Input input;
+  rt::TouchPointer touch;
+  auto apply = [&](const SDL_Event& e) { return rt::apply_event(e, g, input, touch); };
+
+  ASSERT_TRUE(apply(finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f)));
+  EXPECT_TRUE(input.pointer_pressed);
+  EXPECT_DOUBLE_EQ(input.pointer_x, 160);
+  input.next_frame();
+
+  // SDL's mouse copy of the same touch, and its motion, change nothing.
+  SDL_Event moved{};
+  moved.type = SDL_MOUSEMOTION;
+  moved.motion.which = SDL_TOUCH_MOUSEID;
+  moved.motion.x = 600;
+  EXPECT_FALSE(apply(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 160, 200)));
+  EXPECT_FALSE(apply(moved));
+  EXPECT_FALSE(input.pointer_pressed);
+  EXPECT_DOUBLE_EQ(input.pointer_x, 160);
+
+  // A second finger neither presses, moves nor releases the pointer.
+  EXPECT_FALSE(apply(finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f)));
+  EXPECT_FALSE(apply(finger(SDL_FINGERMOTION, 2, 0.9f, 0.5f)));
+  EXPECT_FALSE(apply(finger(SDL_FINGERUP, 2, 0.9f, 0.5f)));
+  EXPECT_FALSE(input.pointer_pressed);
+  EXPECT_FALSE(input.pointer_released);
+  EXPECT_TRUE(input.pointer_held);
+  EXPECT_DOUBLE_EQ(input.pointer_x, 160);
+
+  apply(finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f));
+  EXPECT_DOUBLE_EQ(input.pointer_x, 320);
+  EXPECT_FALSE(apply(mouse_button(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 320, 200)));
+  EXPECT_FALSE(input.pointer_released);
+  EXPECT_TRUE(apply(finger(SDL_FINGERUP, 1, 0.5f, 0.5f)));
+  EXPECT_TRUE(input.pointer_released);
+  EXPECT_FALSE(input.pointer_held);
+  input.next_frame();
+
+  // Once it is lifted, the next finger down is the pointer.
+  EXPECT_TRUE(apply(finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f)));
+  EXPECT_TRUE(input.pointer_pressed);
+  EXPECT_DOUBLE_EQ(input.pointer_x, 480);
+}
+
+TEST(SdlInput, KeysPressOnceAndRepeatsAreNotPresses) {
+  const rt::WindowGeometry g;
+  rt::Input input;
+  rt::TouchPointer touch;
+  EXPECT_TRUE(rt::apply_event(key(SDL_KEYDOWN, SDLK_RIGHT), g, input, touch));
+  EXPECT_TRUE(input.pressed(rt::Key::Right) && input.held(rt::Key::Right));
+  input.next_frame();
+  EXPECT_FALSE(rt::apply_event(key(SDL_KEYDOWN, SDLK_RIGHT, 1), g, input, touch));
+  EXPECT_FALSE(input.pressed(rt::Key::Right));
+  EXPECT_TRUE(rt::apply_event(key(SDL_KEYUP, SDLK_RIGHT), g, input, touch));
+  EXPECT_FALSE(input.held(rt::Key::Right));
+  EXPECT_FALSE(rt::apply_event(key(SDL_KEYDOWN, SDLK_CAPSLOCK), g, input, touch));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,12 @@ double wrap_angle(double a) {
 
 // A value that counts down in tenths, kept on the tenths so ten steps from 1 reach 0.
 double tenths_down(double v, double step) { return std::round((v - step) * 1e6) / 1e6; }
+
+// Colours are kept as 0xRRGGBB for the canvas; the game's own stored form, which the dump
+// shows, puts red in the low byte (0xBBGGRR): red is 255, blue 16711680.
+rt::Rgb stored_colour(rt::Rgb c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 }  // namespace
 
@@ -226,7 +233,42 @@ void object::dump_fields(nlohmann::json& f) const {
   f["mPressed"] = mPressed;
   f["mCheck"] = mCheck;
   f["mFlash"] = mFlash;
-  f["mFlashcolor"] = mFlashcolor;
+  f["mFlashcolor"] = stored_colour(mFlashcolor);
+  f["mStepAngle"] = mStepAngle;
+  f["mAlarm0"] = mAlarm0;
+  f["mAlarm0_step"] = mAlarm0_step;
+  f["mAlarm1"] = mAlarm1;
+  f["mAlarm1_step"] = mAlarm1_step;
+  f["mAlarm2_step"] = mAlarm2_step;
+  f["mAlarm3_step"] = mAlarm3_step;
+  f["mAlarm4_step"] = mAlarm4_step;
+
+  // The shape table, slot by slot from slot 1; within a slot, vertices and faces from 1.
+  const auto from_one = [](const auto& v) {
+    return nlohmann::json(std::vector(v.begin() + 1, v.end()));
+  };
+  nlohmann::json name, npoints, px, py, pz, nplane, plane, colour;
+  for (int slot = 1; slot <= kShapeSlots; ++slot) {
+    const Shape& s = shapes[slot];
+    name.push_back(s.mName);
+    npoints.push_back(s.mNPoints);
+    px.push_back(from_one(s.mPointX));
+    py.push_back(from_one(s.mPointY));
+    pz.push_back(from_one(s.mPointZ));
+    nplane.push_back(s.mNPlane);
+    plane.push_back(from_one(s.mPlane));
+    nlohmann::json c = nlohmann::json::array();
+    for (std::size_t k = 1; k < s.mPlaneColor.size(); ++k) c.push_back(stored_colour(s.mPlaneColor[k]));
+    colour.push_back(std::move(c));
+  }
+  f["mName"] = std::move(name);
+  f["mNPoints"] = std::move(npoints);
+  f["mPointX"] = std::move(px);
+  f["mPointY"] = std::move(py);
+  f["mPointZ"] = std::move(pz);
+  f["mNPlane"] = std::move(nplane);
+  f["mPlane"] = std::move(plane);
+  f["mPlaneColor"] = std::move(colour);
 }
 
 }  // namespace tv

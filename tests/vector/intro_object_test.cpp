@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "game/game.h"
 #include "input/touch_buttons.h"
 #include "intro/boxlogo.h"
 #include "intro/letter.h"
@@ -201,6 +204,40 @@ TEST(VectorIntro, DemoTimersGrowFadeAndEnd) {
   EXPECT_EQ(d.w().count<tv::object>(), 1);
   d.run.frames(1);
   EXPECT_EQ(d.w().count<tv::object>(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The state dump names the object's fixed values and its shape table, with colours in
+// the game's stored form (red in the low byte), so red is 255 and aqua 16776960.
+TEST(VectorIntro, DumpShowsFixedValuesAndTheShapeTableInStoredColours) {
+  DemoRun d;
+  d.o()->mFlashcolor = 0xFF0000;
+  const nlohmann::json state = tv::dump_state(d.w(), d.run.game);
+  const nlohmann::json* fields = nullptr;
+  for (const auto& i : state["instances"]) {
+    if (i["kind"] == "object") fields = &i["fields"];
+  }
+  ASSERT_TRUE(fields);
+  const nlohmann::json& f = *fields;
+  EXPECT_EQ(f["mFlashcolor"], 255);
+  EXPECT_EQ(f["mStepAngle"], 0.05);
+  EXPECT_EQ(f["mAlarm0"], 1);
+  EXPECT_EQ(f["mAlarm0_step"], 0.02);
+  EXPECT_EQ(f["mAlarm1_step"], 0.1);
+  EXPECT_EQ(f["mAlarm4_step"], 1);
+  ASSERT_EQ(f["mName"].size(), 12u);
+  EXPECT_EQ(f["mName"][0], "cube");
+  EXPECT_EQ(f["mName"][11], "red cube");
+  EXPECT_EQ(f["mNPoints"][8], 14);
+  EXPECT_EQ(f["mNPlane"][8], 24);
+  EXPECT_EQ(f["mPointX"][0], nlohmann::json({-50, 50, 50, -50, -50, 50, 50, -50}));
+  EXPECT_EQ(f["mPointX"][8][8], 85);  // vertex 9 of the 24plane: (a, 0, 0), a = 85
+  EXPECT_EQ(f["mPointZ"][8][8], 0);
+  EXPECT_EQ(f["mPlane"][3][0], "05|04|03|02|01");
+  EXPECT_EQ(f["mPlaneColor"][0], nlohmann::json({255, 16776960, 32768, 65535, 16711680, 8388736}));
 }
 
 }  // namespace

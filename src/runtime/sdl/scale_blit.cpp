@@ -1,6 +1,7 @@
 #include "runtime/sdl/scale_blit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace rt {
@@ -10,6 +11,51 @@ namespace {
 int first_covering(int n, int num, int den) {
   const long long v = static_cast<long long>(n) * num;
   return static_cast<int>((v + den - 1) / den);
+}
+
+// View pixels (bytes R, G, B, A) into the window's layout. Most desktops give red, green,
+// blue from bit 16 down: that is one fixed byte swap, which the compiler turns into vector
+// code, where the general pack costs a variable shift per channel and most of a present.
+void convert_row(const std::uint8_t* src, int x0, int x1, const PixelLayout& layout, std::uint32_t* out) {
+  const bool xrgb = layout.red_shift == 16 && layout.green_shift == 8 && layout.blue_shift == 0;
+  if (xrgb && std::endian::native == std::endian::little) {
+    const std::uint32_t opaque = layout.opaque_bits;
+    for (int sx = x0; sx < x1; ++sx) {
+      std::uint32_t v;  // R | G << 8 | B << 16 | A << 24
+      std::memcpy(&v, src + sx * 4, 4);
+      out[sx] = ((v & 0xffu) << 16) | (v & 0xff00u) | ((v >> 16) & 0xffu) | opaque;
+    }
+    return;
+  }
+  for (int sx = x0; sx < x1; ++sx) {
+    const std::uint8_t* px = src + sx * 4;
+    out[sx] = layout.pack(px[0], px[1], px[2]);
+  }
+}
+
+// Each view pixel of [x0, x1) as K window pixels; K known at compile time keeps the loop
+// a plain run of stores.
+template <int K>
+void widen_fixed(const std::uint32_t* row, int x0, int x1, std::uint32_t* o) {
+  for (int sx = x0; sx < x1; ++sx) {
+    const std::uint32_t v = row[sx];
+    for (int i = 0; i < K; ++i) o[i] = v;
+    o += K;
+  }
+}
+
+void widen(const std::uint32_t* row, int x0, int x1, int k, std::uint32_t* o) {
+  switch (k) {
+    case 1: std::memcpy(o, row + x0, static_cast<std::size_t>(x1 - x0) * 4); return;
+    case 2: widen_fixed<2>(row, x0, x1, o); return;
+    case 3: widen_fixed<3>(row, x0, x1, o); return;
+    case 4: widen_fixed<4>(row, x0, x1, o); return;
+    default:
+      for (int sx = x0; sx < x1; ++sx) {
+        const std::uint32_t v = row[sx];
+        for (int i = 0; i < k; ++i) *o++ = v;
+      }
+  }
 }
 
 }  // namespace
@@ -80,17 +126,9 @@ void ScaleBlit::blit(const Image& view, const PixelArea& area, const ViewPlaceme
       std::memcpy(line + out.x0, last_written + out.x0, static_cast<std::size_t>(out.x1 - out.x0) * 4);
       continue;
     }
-    const std::uint8_t* src = view.at(0, sy);
-    for (int sx = area.x0; sx < area.x1; ++sx) {
-      const std::uint8_t* px = src + sx * 4;
-      row_[sx] = layout.pack(px[0], px[1], px[2]);
-    }
+    convert_row(view.at(0, sy), area.x0, area.x1, layout, row_.data());
     if (k > 0) {
-      std::uint32_t* o = line + p.x + area.x0 * k;
-      for (int sx = area.x0; sx < area.x1; ++sx) {
-        const std::uint32_t v = row_[sx];
-        for (int i = 0; i < k; ++i) *o++ = v;
-      }
+      widen(row_.data(), area.x0, area.x1, k, line + p.x + area.x0 * k);
     } else {
       for (int wx = out.x0; wx < out.x1; ++wx) line[wx] = row_[source_x_[wx - p.x]];
     }

@@ -32,12 +32,22 @@ TEST(ScaleBlit, WholeAndFractionalScalesPutEachViewPixelWhereThePointerMapsIt) {
   put(view, 100, 10, 0xAA, 0xBB, 0xCC);
   put(view, 639, 399, 9, 8, 7);
   const rt::PixelArea all{0, 0, 640, 400};
-  for (auto [w, h] : {std::pair{1920, 1080}, {1280, 800}, {320, 200}, {1000, 1000}}) {
+  struct Case {
+    int w, h;
+    rt::PixelLayout layout;
+  };
+  const rt::PixelLayout argb{16, 8, 0, 0xFF000000u};
+  const rt::PixelLayout abgr{0, 8, 16, 0xFF000000u};
+  // Scales 1x to 4x and fractional ones, in the common layout and in two others.
+  const Case cases[] = {{1920, 1080, kXrgb}, {1280, 800, kXrgb}, {640, 400, kXrgb},  {1920, 1200, kXrgb},
+                        {2560, 1600, kXrgb}, {320, 200, kXrgb},  {1000, 1000, kXrgb}, {1280, 800, argb},
+                        {1280, 800, abgr},   {1000, 1000, abgr}};
+  for (const auto& [w, h, layout] : cases) {
     Window win(w, h);
     const rt::ViewPlacement p = rt::place_view(w, h);
     rt::ScaleBlit blit;
     rt::fill_letterbox(win.px.data(), w, w, h, p, 0x000000);
-    blit.blit(view, all, p, kXrgb, win.px.data(), w);
+    blit.blit(view, all, p, layout, win.px.data(), w);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
@@ -49,7 +59,7 @@ TEST(ScaleBlit, WholeAndFractionalScalesPutEachViewPixelWhereThePointerMapsIt) {
         double vx = 0, vy = 0;
         rt::window_to_view(p, x, y, vx, vy);
         const std::uint8_t* s = view.at(static_cast<int>(vx), static_cast<int>(vy));
-        ASSERT_EQ(win.at(x, y), kXrgb.pack(s[0], s[1], s[2])) << w << "x" << h << " at " << x << "," << y;
+        ASSERT_EQ(win.at(x, y), layout.pack(s[0], s[1], s[2])) << w << "x" << h << " at " << x << "," << y;
       }
     }
   }

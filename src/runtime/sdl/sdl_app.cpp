@@ -336,11 +336,22 @@ int Desktop::run(World::GameStart game_start) {
     pressed |= handle(e);
     if (e.type != SDL_WINDOWEVENT) still_frames = 0;  // input, even a move, ends the rest
   };
+  bool held_back = false;  // a press waits in the queue for the next frame
   // Takes what is queued without asking the system again: at rest every read of the
-  // display connection costs more than the frame itself.
+  // display connection costs more than the frame itself. A second press for the same
+  // frame stays queued, with all behind it.
   const auto drain = [&] {
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle_one(e);
+    held_back = false;
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (waits_for_next_frame(e, input_, touch_)) {
+        held_back = true;
+        pressed = true;
+        return;
+      }
+      SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+      handle_one(e);
+    }
   };
   while (!quit_ && !world_->ended()) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -348,8 +359,12 @@ int Desktop::run(World::GameStart game_start) {
       // Sleep until the frame is due or something happens, whichever comes first.
       const bool resting = still_frames >= FramePacer::kRestFrames;
       const double ms = pacer.wait(now, pressed, resting) * 1000.0 / frequency;
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(ms))))) handle_one(e);
+      const int wait_ms = std::max(1, static_cast<int>(std::ceil(ms)));
+      if (held_back) {
+        SDL_Delay(static_cast<Uint32>(wait_ms));  // the queue is not empty: waiting on it would spin
+        continue;
+      }
+      SDL_WaitEventTimeout(nullptr, wait_ms);
       drain();
       pumped_at = SDL_GetPerformanceCounter();
       continue;
@@ -361,7 +376,7 @@ int Desktop::run(World::GameStart game_start) {
     }
     drain();
     if (quit_) break;
-    pressed = false;
+    pressed = held_back;
     read_pads();
     world_->run_frame(input_);
     input_.next_frame();

@@ -38,6 +38,17 @@ void release(Input& input) {
   input.pointer_held = false;
 }
 
+// The events that apply_event takes as a press of a key, the left button or the pointer's
+// finger.
+bool is_press(const SDL_Event& e, const TouchPointer& touch) {
+  switch (e.type) {
+    case SDL_KEYDOWN: return !e.key.repeat && key_of(e.key.keysym.sym).has_value();
+    case SDL_MOUSEBUTTONDOWN: return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+    case SDL_FINGERDOWN: return !touch.down;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 std::optional<Key> key_of(SDL_Keycode code) {
@@ -121,6 +132,13 @@ bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, Touc
     default:
       return false;
   }
+}
+
+bool waits_for_next_frame(const SDL_Event& e, const Input& input, const TouchPointer& touch) {
+  if (!is_press(e, touch)) return false;
+  const bool pressed_this_frame =
+      input.pointer_pressed || std::any_of(input.key_pressed.begin(), input.key_pressed.end(), [](bool b) { return b; });
+  return pressed_this_frame;
 }
 
 }  // namespace rt

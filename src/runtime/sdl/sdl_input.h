@@ -28,4 +28,9 @@ struct TouchPointer {
 // finger, which the game should see without waiting for the next scheduled frame.
 bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, TouchPointer& touch);
 
+// True when `e` is a press and this frame's input already holds one: the game sees
+// presses per frame, so a second press in the same frame would be lost (the same key) or
+// run out of order (another key). It, and all that follows it, waits for the next frame.
+bool waits_for_next_frame(const SDL_Event& e, const Input& input, const TouchPointer& touch);
+
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include "runtime/sdl/sdl_input.h"
 
+#include <vector>
+
 namespace {
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -118,6 +120,45 @@ TEST(SdlInput, KeysPressOnceAndRepeatsAreNotPresses) {
   EXPECT_TRUE(rt::apply_event(key(SDL_KEYUP, SDLK_RIGHT), g, input, touch));
   EXPECT_FALSE(input.held(rt::Key::Right));
   EXPECT_FALSE(rt::apply_event(key(SDL_KEYDOWN, SDLK_CAPSLOCK), g, input, touch));
+}
+
+// Keys struck faster than frames run: each press gets a frame of its own, so none is
+// lost to a second press of the same key and two keys move in the order they were struck.
+TEST(SdlInput, APressWaitsForTheNextFrameWhenThisOneHasOne) {
+  const rt::WindowGeometry g{640, 400, 640, 400};
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> before;  // applied this frame
+    SDL_Event next;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"the same key again", {key(SDL_KEYDOWN, SDLK_DOWN), key(SDL_KEYUP, SDLK_DOWN)}, key(SDL_KEYDOWN, SDLK_DOWN), true},
+      {"another key", {key(SDL_KEYDOWN, SDLK_RIGHT)}, key(SDL_KEYDOWN, SDLK_UP), true},
+      {"a click after a key", {key(SDL_KEYDOWN, SDLK_RIGHT)}, mouse_button(SDL_MOUSEBUTTONDOWN, 0, 5, 5), true},
+      {"a second click",
+       {mouse_button(SDL_MOUSEBUTTONDOWN, 0, 5, 5), mouse_button(SDL_MOUSEBUTTONUP, 0, 5, 5)},
+       mouse_button(SDL_MOUSEBUTTONDOWN, 0, 9, 9), true},
+      {"a touch after a key", {key(SDL_KEYDOWN, SDLK_LEFT)}, finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
+      {"the first press", {}, key(SDL_KEYDOWN, SDLK_DOWN), false},
+      {"a release", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYUP, SDLK_DOWN), false},
+      {"a repeat", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYDOWN, SDLK_DOWN, 1), false},
+      {"a key the game has no name for", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYDOWN, SDLK_CAPSLOCK), false},
+      {"a second finger", {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)}, finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f), false},
+  };
+  for (const Case& c : cases) {
+    rt::Input input;
+    rt::TouchPointer touch;
+    for (const SDL_Event& e : c.before) rt::apply_event(e, g, input, touch);
+    EXPECT_EQ(rt::waits_for_next_frame(c.next, input, touch), c.waits) << c.what;
+  }
+  // Once the frame has run, the press that waited is taken.
+  rt::Input input;
+  rt::TouchPointer touch;
+  rt::apply_event(key(SDL_KEYDOWN, SDLK_DOWN), g, input, touch);
+  rt::apply_event(key(SDL_KEYUP, SDLK_DOWN), g, input, touch);
+  input.next_frame();
+  EXPECT_FALSE(rt::waits_for_next_frame(key(SDL_KEYDOWN, SDLK_DOWN), input, touch));
 }
 
 }  // namespace

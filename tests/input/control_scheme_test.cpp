@@ -89,13 +89,20 @@ TEST(ControlScheme, PadDescriptionsAreTestedInOrderWithoutRegardToCase) {
       {"", 2, 2, ""},
       {"", 3, 3, ""},
   };
+  // The line each scheme leaves in the debug output.
+  const char* const kSchemeLine[] = {"DEBUG : Controller KEYBOARD", "DEBUG : Controller 1234 LOGITECH",
+                                     "DEBUG : Controller XYAB", "DEBUG : Controller OUYA",
+                                     "DEBUG : Controller PSX"};
   for (const auto& k : cases) {
     Machine m;
     m.g.mOS = k.os;
+    m.g.mDebug = 1;
     m.pad(k.description);
     tv::set_controller(*m.world, m.g, tv::kSchemeFromPad);
     EXPECT_EQ(m.g.mController, k.scheme) << k.description << " os " << k.os;
     EXPECT_EQ(m.g.mGamepadDescr, k.family) << k.description << " os " << k.os;
+    EXPECT_EQ(m.lines, (std::vector<std::string>{"DEBUG : set_controller()", kSchemeLine[k.scheme]}))
+        << k.description << " os " << k.os;
   }
 }
 
@@ -112,6 +119,8 @@ TEST(ControlScheme, KeyboardAndPointerSourcesIgnoreThePads) {
   EXPECT_EQ(m.g.mController, 5);
   EXPECT_EQ(m.g.mGamepadDescr, "");
   EXPECT_EQ(m.lines.back(), "DEBUG : Controller MOUSETOUCH");
+  tv::set_controller(*m.world, m.g, tv::kSchemeKeyboard);
+  EXPECT_EQ(m.lines.back(), "DEBUG : Controller KEYBOARD");
 }
 
 TEST(ControlScheme, NoRememberedPadCountsAsAPadWithoutDescription) {

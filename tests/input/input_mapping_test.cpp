@@ -1,6 +1,10 @@
 // The four input questions over pads and keys, and the pointer image rules.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "input/input_mapping.h"
 #include "runtime/world.h"
 
@@ -109,6 +113,28 @@ TEST(InputMapping, KeysAnswerOnlyUnderKeyboardAndPointerSchemes) {
   q.frame();
   EXPECT_EQ(tv::key_check(q.world, q.g, "vk_left"), 1);
   EXPECT_EQ(tv::key_press(q.world, q.g, "vk_left"), 0);
+}
+
+// With debug lines on, each yes names the question and what it asked about; a no is silent.
+TEST(InputMapping, AYesLeavesADebugLineNamingTheQuestion) {
+  Questions q;
+  std::vector<std::string> lines;
+  q.world.platform().debug_sink = [&lines](std::string_view l) { lines.emplace_back(l); };
+  q.g.mDebug = 1;
+  q.g.mController = 0;
+  q.connect(0);
+  q.in.pads[0].axis_x = 1;  // held right by the stick, never pressed by it
+  q.in.pads[0].held[2] = q.in.pads[0].pressed[2] = true;
+  q.in.key_held[static_cast<int>(rt::Key::Down)] = q.in.key_pressed[static_cast<int>(rt::Key::Down)] = true;
+  q.frame();
+  tv::joystick_check(q.world, q.g, 11);
+  tv::joystick_press(q.world, q.g, 11);
+  tv::joystick_press(q.world, q.g, 2);
+  tv::key_check(q.world, q.g, "vk_down");
+  tv::key_press(q.world, q.g, "vk_down");
+  tv::key_press(q.world, q.g, "vk_up");
+  EXPECT_EQ(lines, (std::vector<std::string>{"DEBUG : joystick_check(11)", "DEBUG : joystick_press(2)",
+                                             "DEBUG : key_check(vk_down)", "DEBUG : key_press(vk_down)"}));
 }
 
 TEST(InputMapping, ThePointerImageShowsOnlyOnDesktopsUnderTouchOrNoScheme) {

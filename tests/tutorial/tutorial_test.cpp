@@ -226,6 +226,40 @@ TEST(Tutorial, ThePointerAimsAtTheButtonOrGlyphOfTheHint) {
   }
 }
 
+// Every hint's words under touch, the pads and the keyboard, as the player reads them. The
+// four pad schemes share their words: the glyph beside the command tells the button.
+TEST(Tutorial, EachHintSaysItsWordsUnderEachScheme) {
+  struct Case { int hint; const char* touch[2]; const char* pads[2]; const char* keys[2]; };
+  const Case cases[] = {
+      {1, {"TOUCH SCREEN OR USE", "MOUSE TO MOVE PLAYER"}, {"USE D-PAD TO", "MOVE PLAYER"},
+       {"USE ARROW KEYS", "TO MOVE PLAYER"}},
+      {2, {"TOUCH TO MOVE BLOCKS", "ONE AT A TIME"}, {"YOU CAN PUSH ONE", "BLOCK AT A TIME"},
+       {"YOU CAN PUSH ONE", "BLOCK AT A TIME"}},
+      {3, {"TOUCH TO UNDO A MOVE", ""}, {"USE BUTTON TO", "UNDO LAST MOVE"}, {"USE F1 TO UNDO MOVE", ""}},
+      {4, {"PUSH EACH BLOCK TO A", "DESIGNATED LOCATION"}, {"PUSH EACH BLOCK TO A", "DESIGNATED LOCATION"},
+       {"PUSH EACH BLOCK TO A", "DESIGNATED LOCATION"}},
+      {5, {"TOUCH TO RETURN TO", "THE PUZZLE INDEX"}, {"USE BUTTON TO RETURN", "TO THE PUZZLE INDEX"},
+       {"USE BACKSPACE TO GO", "TO THE PUZZLE INDEX"}},
+      {6, {"TOUCH TO RESTART", "THE CURRENT PUZZLE"}, {"USE BUTTON TO RESTART", "THE CURRENT PUZZLE"},
+       {"USE F2 TO RESTART", "THE CURRENT PUZZLE"}},
+      {7, {"TOUCH TO SWITCH TO THE", "ONSCREEN VIRTUAL GAMEPAD"}, {"", ""}, {"", ""}},
+      {8, {"TOUCH TO SWITCH", "MUSIC ON OR OFF"}, {"USE BUTTON TO SWITCH", "MUSIC ON OR OFF"},
+       {"USE F6 TO SWITCH", "MUSIC ON OR OFF"}},
+      {9, {"TOUCH TO CLEAR RECORD", "OF THE CURRENT PUZZLE"}, {"USE BUTTON TO CLEAR", "RECORD OF CURRENT PUZZLE"},
+       {"USE F5 TO CLEAR RECORD", "OF CURRENT PUZZLE"}},
+  };
+  auto expect = [](int hint, int scheme, const char* const (&lines)[2]) {
+    const tv::HintText t = tv::hint_text(hint, scheme);
+    EXPECT_EQ(t.line1, lines[0]) << "hint " << hint << " scheme " << scheme;
+    EXPECT_EQ(t.line2, lines[1]) << "hint " << hint << " scheme " << scheme;
+  };
+  for (const Case& k : cases) {
+    expect(k.hint, 5, k.touch);
+    for (int pad = 1; pad <= 4; ++pad) expect(k.hint, pad, k.pads);
+    expect(k.hint, 0, k.keys);
+  }
+}
+
 TEST(Tutorial, WhatEndsEachHint) {
   struct Case { int hint; tv::HintProgress p; bool done; };
   auto moves = [](int n) { tv::HintProgress p; p.moves = n; return p; };

@@ -133,6 +133,23 @@ class FolderLock {
   int fd_ = -1;
 };
 
+// Opens a regular file for reading, or nothing: a pipe or a device in the file's place
+// would block the game or never end.
+std::FILE* open_regular(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // It may have been swapped for something else since the look above.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 std::string temp_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".tmp-"; }
 
 std::string temp_name(const std::filesystem::path& target) {
@@ -248,7 +265,7 @@ std::optional<std::string> Storage::read_text(const std::string& name, std::size
     if (it == memory_.end()) return std::nullopt;
     return it->second.substr(0, max_bytes);
   }
-  std::FILE* f = std::fopen(p->c_str(), "rb");
+  std::FILE* f = open_regular(*p);
   if (!f) return std::nullopt;
   std::string text;
   std::array<char, 65536> buffer;
@@ -276,7 +293,7 @@ std::optional<std::vector<std::string>> Storage::read_stored(const std::string& 
     if (it == memory_.end()) return std::nullopt;
     return split_lines(it->second, limits, cut);
   }
-  std::FILE* f = std::fopen(p->c_str(), "rb");
+  std::FILE* f = open_regular(*p);
   if (!f) return std::nullopt;
   LineCollector lines(limits);
   std::array<char, 65536> buffer;
@@ -390,6 +407,10 @@ bool Storage::commit_file(const std::filesystem::path& link, const std::string& 
   // stays a link.
   const std::filesystem::path target = resolve_links(link);
   const std::filesystem::path folder = target.parent_path();
+  // Only a file, or nothing yet, is replaced: never a pipe, a device, a folder, or a link
+  // still left at the end of a loop of links.
+  struct stat there {};
+  if (::lstat(target.c_str(), &there) == 0 ? !S_ISREG(there.st_mode) : errno != ENOENT) return false;
   remove_stale_temps(target);
 
   // A name of its own for every rewrite, made here and now: never a file that someone

@@ -54,6 +54,8 @@ class Storage {
 
   // Replaces the whole file: last writer wins. False when it could not be written; the
   // old file stays whole, and the new lines are what this storage reads from then on.
+  // Only a regular file, or nothing, is ever replaced, and readers take nothing but
+  // regular files.
   bool write_lines(const std::string& name, const std::vector<std::string>& lines);
   // Changes single lines (numbered from 0) of the file as it stands on disk now, under
   // the folder's lock, so that another program rewriting other lines loses nothing. The

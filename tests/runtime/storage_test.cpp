@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "runtime/storage.h"
 #include "support/temp_dir.h"
@@ -203,6 +210,63 @@ TEST(Storage, WithoutAFolderNothingIsWrittenToDisk) {
   const bool empty = std::filesystem::is_empty(cwd.path());
   std::filesystem::current_path(before);
   EXPECT_TRUE(empty);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `body` in a child that is stopped after a while: a read that blocks fails the test
+// instead of hanging it.
+bool finishes(const std::function<bool()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::filesystem::file_type kind_of(const std::filesystem::path& p) { return std::filesystem::symlink_status(p).type(); }
+
+TEST(Storage, WhatIsNotAFileIsNeitherReadNorReplaced) {
+  namespace fs = std::filesystem;
+  test::TempDir dir, elsewhere;
+  const auto pipe = elsewhere.path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  fs::create_symlink(pipe, dir.path() / "to-pipe");
+  fs::create_symlink("loop-b", dir.path() / "loop-a");
+  fs::create_symlink("loop-a", dir.path() / "loop-b");
+  fs::create_directory(dir.path() / "folder");
+  std::vector<std::string> names{"fifo", "to-pipe", "loop-a", "folder"};
+  // A device, where this system lets us make one (a copy of the null device).
+  if (mknod((elsewhere.path() / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    fs::create_symlink(elsewhere.path() / "null", dir.path() / "to-device");
+    names.push_back("to-device");
+  }
+  std::map<fs::path, fs::file_type> before;
+  for (const auto& e : fs::directory_iterator(dir.path())) before[e.path()] = kind_of(e.path());
+  for (const auto& e : fs::directory_iterator(elsewhere.path())) before[e.path()] = kind_of(e.path());
+
+  for (const auto& name : names) {
+    EXPECT_TRUE(finishes([&] {
+      rt::Storage s(dir.path());
+      // Every step is taken, whatever the one before gave.
+      bool ok = !s.exists(name);
+      ok = !s.read_text(name) && ok;
+      ok = !s.read_lines(name) && ok;
+      ok = !s.write_lines(name, {"1111"}) && ok;
+      ok = s.rewrite_lines(name, {{0, "x"}}, 2, "-", {}) != rt::WriteResult::written && ok;
+      return *s.read_lines(name) == (std::vector<std::string>{"x", "-"}) && ok;  // kept for the run
+    })) << name;
+  }
+  std::map<fs::path, fs::file_type> after;
+  for (const auto& e : fs::directory_iterator(dir.path())) after[e.path()] = kind_of(e.path());
+  for (const auto& e : fs::directory_iterator(elsewhere.path())) after[e.path()] = kind_of(e.path());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class LineCollector {
     if (last) {
       // The scan stops here, wherever the line stands: the rest of the file is unread.
       cut_ = true;
+      stopped_ = true;
       done_ = true;
     }
     return !done_;
@@ -63,6 +64,8 @@ class LineCollector {
     if (cut) *cut = cut_;
     return std::move(lines_);
   }
+  // True when the scan limit ended the read before the lines wanted were all seen.
+  bool stopped() const { return stopped_; }
 
  private:
   void take(const char* p, std::size_t n) {
@@ -85,6 +88,7 @@ class LineCollector {
   bool open_ = false;
   bool after_cr_ = false;
   bool cut_ = false;
+  bool stopped_ = false;
   bool done_ = false;
 };
 
@@ -285,7 +289,8 @@ std::optional<std::string> Storage::read_text(const std::string& name, std::size
 }
 
 std::optional<std::vector<std::string>> Storage::read_stored(const std::string& name, const ReadLimits& limits,
-                                                             bool* cut) const {
+                                                             bool* cut, bool* stopped) const {
+  if (stopped) *stopped = false;
   auto p = path_of(name);
   if (!p || unreadable.count(name)) return std::nullopt;
   if (!has_folder()) {
@@ -308,6 +313,7 @@ std::optional<std::vector<std::string>> Storage::read_stored(const std::string& 
   }
   std::fclose(f);
   if (!ok) return std::nullopt;
+  if (stopped) *stopped = lines.stopped();
   return lines.finish(cut);
 }
 
@@ -370,10 +376,11 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
     lines = *pending.whole;
   } else {
     if (file_exists(name)) {
-      auto stored = read_stored(name, capped(limits, line_count), nullptr);
-      // Whatever the file holds, it was not read: writing now would replace it with
-      // lines that never came from it.
-      if (!stored) return WriteResult::unreadable;
+      bool stopped = false;
+      auto stored = read_stored(name, capped(limits, line_count), nullptr, &stopped);
+      // Whatever the file holds, it was not read (or not as far as the lines to keep):
+      // writing now would replace it with lines that never came from it.
+      if (!stored || stopped) return WriteResult::unreadable;
       lines = std::move(*stored);
     }
     lines.resize(line_count, fill);

@@ -269,4 +269,19 @@ TEST(Storage, WhatIsNotAFileIsNeitherReadNorReplaced) {
   EXPECT_EQ(after, before);
 }
 
+TEST(Storage, LinesToKeepPastTheScanLimitAreNotReplaced) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "line" + std::to_string(i) + std::string(40, '.') + "\n";
+  std::ofstream(dir.path() / "r", std::ios::binary) << text;
+  // The scan ends in the third line: lines 3 to 5 were never seen.
+  const rt::ReadLimits limits{5, 8, 100};
+  EXPECT_EQ(s.rewrite_lines("r", {{0, "A"}}, 5, "-", limits), rt::WriteResult::unreadable);
+  EXPECT_EQ(*s.read_text("r"), text);
+  // Within the limit the same file is rewritten, its long lines cut as ever.
+  EXPECT_EQ(s.rewrite_lines("r", {{1, "B"}}, 5, "-", {5, 8, 1000}), rt::WriteResult::written);
+  EXPECT_EQ(*s.read_text("r"), "A\nB\nline2...\nline3...\nline4...\n");
+}
+
 }  // namespace

@@ -345,7 +345,10 @@ bool Storage::write_lines(const std::string& name, const std::vector<std::string
   // that died, which is only safe while no other writer is under way.
   std::optional<FolderLock> lock;
   if (has_folder()) lock.emplace(folder_);
-  if (commit(name, lines)) {
+  // Even a whole new file never takes the place of one that could not be read: what it
+  // holds would be gone without ever having been seen.
+  const bool blocked = file_exists(name) && !read_stored(name, {0, 0, 0}, nullptr);
+  if (!blocked && commit(name, lines)) {
     pending_.erase(name);
     return true;
   }

@@ -52,10 +52,10 @@ class Storage {
   std::optional<std::string> read_text(const std::string& name,
                                        std::size_t max_bytes = std::numeric_limits<std::size_t>::max()) const;
 
-  // Replaces the whole file: last writer wins. False when it could not be written; the
-  // old file stays whole, and the new lines are what this storage reads from then on.
-  // Only a regular file, or nothing, is ever replaced, and readers take nothing but
-  // regular files.
+  // Replaces the whole file: last writer wins. False when it could not be written (or the
+  // file there could not be read, and so is not replaced); the old file stays whole, and
+  // the new lines are what this storage reads from then on. Only a regular file, or
+  // nothing, is ever replaced, and readers take nothing but regular files.
   bool write_lines(const std::string& name, const std::vector<std::string>& lines);
   // Changes single lines (numbered from 0) of the file as it stands on disk now, under
   // the folder's lock, so that another program rewriting other lines loses nothing. The

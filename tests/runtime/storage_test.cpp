@@ -284,4 +284,17 @@ TEST(Storage, LinesToKeepPastTheScanLimitAreNotReplaced) {
   EXPECT_EQ(*s.read_text("r"), "A\nB\nline2...\nline3...\nline4...\n");
 }
 
+TEST(Storage, AFileThatCannotBeReadIsNotReplacedByAWholeNewOne) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  std::ofstream(dir.path() / "s.ini", std::ios::binary) << "0101\n";
+  s.unreadable.insert("s.ini");
+  EXPECT_FALSE(s.write_lines("s.ini", {"1111"}));
+  s.unreadable.clear();
+  EXPECT_EQ(*s.read_text("s.ini"), "0101\n");
+  EXPECT_EQ(*s.read_lines("s.ini"), std::vector<std::string>{"1111"});  // what this run wrote
+  EXPECT_TRUE(s.write_lines("s.ini", {"1112"}));
+  EXPECT_EQ(*s.read_text("s.ini"), "1112\n");
+}
+
 }  // namespace

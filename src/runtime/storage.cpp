@@ -9,8 +9,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace rt {
 namespace {
@@ -119,12 +121,23 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The storage folder locked against other copies of the game for as long as this lives.
 // Advisory: every writer of this code takes it around a rewrite and nothing else.
+// A copy that holds the lock longer than `wait` (stopped in a debugger or by the shell,
+// or a lock taken by hand) does not stop this one: the rewrite is given up and tried again
+// with the next change.
 class FolderLock {
  public:
-  explicit FolderLock(const std::filesystem::path& folder) {
+  FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    const auto give_up = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: go on without
+      if (std::chrono::steady_clock::now() >= give_up) {
+        held_elsewhere_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
   ~FolderLock() {
@@ -133,8 +146,12 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
+  // True when another holder kept the lock for the whole wait.
+  bool held_elsewhere() const { return held_elsewhere_; }
+
  private:
   int fd_ = -1;
+  bool held_elsewhere_ = false;
 };
 
 // Opens a regular file for reading, or nothing: a pipe or a device in the file's place
@@ -344,10 +361,11 @@ bool Storage::write_lines(const std::string& name, const std::vector<std::string
   // Last writer wins, but one at a time: a rewrite clears the temporaries of writers
   // that died, which is only safe while no other writer is under way.
   std::optional<FolderLock> lock;
-  if (has_folder()) lock.emplace(folder_);
+  if (has_folder()) lock.emplace(folder_, lock_wait);
   // Even a whole new file never takes the place of one that could not be read: what it
   // holds would be gone without ever having been seen.
-  const bool blocked = file_exists(name) && !read_stored(name, {0, 0, 0}, nullptr);
+  const bool blocked =
+      (lock && lock->held_elsewhere()) || (file_exists(name) && !read_stored(name, {0, 0, 0}, nullptr));
   if (!blocked && commit(name, lines)) {
     pending_.erase(name);
     return true;
@@ -373,7 +391,8 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
   }
 
   std::optional<FolderLock> lock;
-  if (has_folder()) lock.emplace(folder_);
+  if (has_folder()) lock.emplace(folder_, lock_wait);
+  if (lock && lock->held_elsewhere()) return WriteResult::failed;
   std::vector<std::string> lines;
   if (pending.whole) {
     lines = *pending.whole;

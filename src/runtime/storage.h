@@ -2,6 +2,7 @@
 // The game's storage folder. File names are plain names inside the folder; anything
 // that could leave it (a separator, "..") is refused. A storage without a folder keeps
 // its files in memory for the run and writes nothing to disk.
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -75,6 +76,9 @@ class Storage {
   std::optional<std::size_t> fail_write_after;
   std::set<std::string> unreadable;
   std::function<void(std::string_view)> trace;
+  // How long a write waits for the folder's lock held by another copy before it gives up
+  // (the change is kept and tried again with the next write).
+  std::chrono::milliseconds lock_wait{3000};
 
   // Called after every change a write or a delete made to the folder: the browser keeps
   // the folder in memory and must copy it to lasting storage then.

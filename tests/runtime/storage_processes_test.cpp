@@ -2,7 +2,9 @@
 // writer killed at any moment.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +109,35 @@ TEST(StorageProcesses, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {
     (void)e;
   }
   EXPECT_EQ(files, 1);
+}
+
+// Another copy that keeps the folder locked (stopped by the shell mid-write, say) holds
+// this one up for a while, not for ever; the change waits for the next write.
+TEST(StorageProcesses, ALockHeldElsewhereDelaysAWriteAndLosesNothing) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  ASSERT_EQ(s.rewrite_lines("r", {}, 3, "-", kLimits), rt::WriteResult::written);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    pause();
+    _exit(0);
+  }
+  // The holder has the lock once a write of ours can no longer get it.
+  s.lock_wait = std::chrono::milliseconds(20);
+  bool held = false;
+  for (int i = 0; i < 500 && !held; ++i) held = !s.write_lines("probe", {"x"});
+  ASSERT_TRUE(held);
+
+  EXPECT_EQ(s.rewrite_lines("r", {{1, "b"}}, 3, "-", kLimits), rt::WriteResult::failed);
+  EXPECT_EQ(*s.read_text("r"), "-\n-\n-\n");
+  EXPECT_EQ(*s.read_lines("r", kLimits), (std::vector<std::string>{"-", "b", "-"}));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(s.rewrite_lines("r", {{2, "c"}}, 3, "-", kLimits), rt::WriteResult::written);
+  EXPECT_EQ(*s.read_text("r"), "-\nb\nc\n");
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ class LineCollector {
     const std::size_t room = limits_.max_scan_bytes - scanned_;
     const bool last = n > room;
     n = std::min(n, room);
+    if (scanned_ == 0 && n >= 3 && std::string_view(p, 3) == "\xEF\xBB\xBF") {
+      // The mark some editors put before a UTF-8 text is no part of its first line.
+      p += 3;
+      n -= 3;
+      scanned_ = 3;
+    }
     scanned_ += n;
     const char* end = p + n;
     while (p < end) {

@@ -43,7 +43,8 @@ class Storage {
   bool exists(const std::string& name) const;
   bool remove(const std::string& name);
 
-  // The lines without their terminators (LF, CR LF or a lone CR), within the limits;
+  // The lines without their terminators (LF, CR LF or a lone CR) and without a UTF-8
+  // byte-order mark at the start of the file, within the limits;
   // nullopt when the file is missing or unreadable. `cut` tells whether a line was cut
   // short or the scan stopped before the end of the file. Changes that could not be
   // written this run are read as if they had been.
@@ -105,7 +106,8 @@ class Storage {
   std::map<std::string, Pending> pending_;
 };
 
-// Lines of any text, terminators (LF, CR LF, lone CR, none on the last line) removed.
+// Lines of any text, terminators (LF, CR LF, lone CR, none on the last line) and a
+// leading UTF-8 byte-order mark removed.
 std::vector<std::string> split_lines(std::string_view text, const ReadLimits& limits = {}, bool* cut = nullptr);
 
 // Where a rewrite of `path` must land: the file at the end of its chain of symbolic

@@ -69,6 +69,9 @@ TEST(Storage, LoneCrCrLfAndLfAllEndLines) {
   EXPECT_EQ(lines_of("a\rb\r"), (L{"a", "b"}));
   EXPECT_EQ(lines_of("a\r\nb\n\rc"), (L{"a", "b", "", "c"}));
   EXPECT_EQ(lines_of("\r\r\n\n"), (L{"", "", ""}));
+  // A UTF-8 byte-order mark is taken off the start of the text, and only there.
+  EXPECT_EQ(lines_of("\xEF\xBB\xBF" "050|120|0\r\n\xEF\xBB\xBFx"), (L{"050|120|0", "\xEF\xBB\xBFx"}));
+  EXPECT_EQ(lines_of("\xEF\xBB"), (L{"\xEF\xBB"}));
   // A CR LF split across two reads of the file is still one line end.
   test::TempDir dir;
   std::string text(65535, 'x');

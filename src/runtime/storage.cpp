@@ -362,12 +362,19 @@ std::optional<std::vector<std::string>> Storage::read_lines(const std::string& n
   return lines;
 }
 
+std::filesystem::path Storage::lock_folder(const std::string& name) const {
+  // The folder where the file really lives: a copy of the game reaching it through a link
+  // from a folder of its own takes the same lock as the copies that keep it there.
+  const std::filesystem::path parent = resolve_links(*path_of(name)).parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
 bool Storage::write_lines(const std::string& name, const std::vector<std::string>& lines) {
   if (!path_of(name)) return false;
   // Last writer wins, but one at a time: a rewrite clears the temporaries of writers
   // that died, which is only safe while no other writer is under way.
   std::optional<FolderLock> lock;
-  if (has_folder()) lock.emplace(folder_, lock_wait);
+  if (has_folder()) lock.emplace(lock_folder(name), lock_wait);
   // Even a whole new file never takes the place of one that could not be read: what it
   // holds would be gone without ever having been seen.
   const bool blocked =
@@ -397,7 +404,7 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
   }
 
   std::optional<FolderLock> lock;
-  if (has_folder()) lock.emplace(folder_, lock_wait);
+  if (has_folder()) lock.emplace(lock_folder(name), lock_wait);
   if (lock && lock->held_elsewhere()) return WriteResult::failed;
   std::vector<std::string> lines;
   if (pending.whole) {

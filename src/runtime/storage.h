@@ -60,11 +60,12 @@ class Storage {
   // nothing, is ever replaced, and readers take nothing but regular files.
   bool write_lines(const std::string& name, const std::vector<std::string>& lines);
   // Changes single lines (numbered from 0) of the file as it stands on disk now, under
-  // the folder's lock, so that another program rewriting other lines loses nothing. The
-  // result has exactly line_count lines: missing ones are `fill`, extra ones go; lines
-  // not changed stay as they were (cut to limits.max_line_bytes). A file whose lines to
-  // keep lie past limits.max_scan_bytes is unreadable. A change that could not be written
-  // is kept and tried again with the next rewrite of the file.
+  // the lock of the folder the file lives in, so that another program rewriting other
+  // lines loses nothing. The result has exactly line_count lines: missing ones are
+  // `fill`, extra ones go; lines not changed stay as they were (cut to
+  // limits.max_line_bytes). A file whose lines to keep lie past limits.max_scan_bytes is
+  // unreadable. A change that could not be written is kept and tried again with the next
+  // rewrite of the file.
   WriteResult rewrite_lines(const std::string& name, const std::map<std::size_t, std::string>& changes,
                             std::size_t line_count, const std::string& fill, const ReadLimits& limits);
   // True while this storage holds changes to the file that it could not write.
@@ -95,6 +96,8 @@ class Storage {
 
   std::optional<std::filesystem::path> path_of(const std::string& name) const;
   bool file_exists(const std::string& name) const;
+  // The folder whose lock a rewrite of the file takes.
+  std::filesystem::path lock_folder(const std::string& name) const;
   // `stopped`: the scan limit ended the read before the lines wanted were all seen.
   std::optional<std::vector<std::string>> read_stored(const std::string& name, const ReadLimits& limits,
                                                       bool* cut, bool* stopped = nullptr) const;

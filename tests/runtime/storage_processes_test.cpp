@@ -33,36 +33,41 @@ std::string whole(const std::string& text) {
   return file;
 }
 
+// Two copies on one folder, or on two folders of which one links its file to the other's.
 TEST(StorageProcesses, TwoWritersOfDifferentLinesKeepEachOthersChanges) {
-  test::TempDir dir;
-  ASSERT_EQ(rt::Storage(dir.path()).rewrite_lines("r", {}, kLines, "999|999|0", kLimits), rt::WriteResult::written);
-  std::vector<pid_t> children;
-  for (std::size_t first : {std::size_t{0}, std::size_t{1}}) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      rt::Storage s(dir.path());
-      bool ok = true;
-      // Each changes every other line, one at a time, as solves do.
-      for (int round = 0; round < 3; ++round) {
-        for (std::size_t i = first; i < kLines; i += 2) {
-          ok = s.rewrite_lines("r", {{i, std::to_string(round) + "/" + std::to_string(i)}}, kLines, "999|999|0",
-                               kLimits) == rt::WriteResult::written && ok;
+  for (const bool linked : {false, true}) {
+    test::TempDir dir, other;
+    ASSERT_EQ(rt::Storage(dir.path()).rewrite_lines("r", {}, kLines, "999|999|0", kLimits), rt::WriteResult::written);
+    if (linked) std::filesystem::create_symlink(dir.path() / "r", other.path() / "r");
+    std::vector<pid_t> children;
+    for (std::size_t first : {std::size_t{0}, std::size_t{1}}) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        rt::Storage s(linked && first == 1 ? other.path() : dir.path());
+        bool ok = true;
+        // Each changes every other line, one at a time, as solves do.
+        for (int round = 0; round < 3; ++round) {
+          for (std::size_t i = first; i < kLines; i += 2) {
+            ok = s.rewrite_lines("r", {{i, std::to_string(round) + "/" + std::to_string(i)}}, kLines, "999|999|0",
+                                 kLimits) == rt::WriteResult::written &&
+                 ok;
+          }
         }
+        _exit(ok ? 0 : 1);
       }
-      _exit(ok ? 0 : 1);
+      children.push_back(pid);
     }
-    children.push_back(pid);
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << linked;
+    }
+    const auto lines = rt::Storage(dir.path()).read_lines("r");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), kLines);
+    for (std::size_t i = 0; i < kLines; ++i) EXPECT_EQ((*lines)[i], "2/" + std::to_string(i)) << linked << " " << i;
   }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  const auto lines = rt::Storage(dir.path()).read_lines("r");
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), kLines);
-  for (std::size_t i = 0; i < kLines; ++i) EXPECT_EQ((*lines)[i], "2/" + std::to_string(i)) << i;
 }
 
 TEST(StorageProcesses, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {

@@ -9,8 +9,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace rt {
 namespace {
@@ -28,6 +30,12 @@ class LineCollector {
     const std::size_t room = limits_.max_scan_bytes - scanned_;
     const bool last = n > room;
     n = std::min(n, room);
+    if (scanned_ == 0 && n >= 3 && std::string_view(p, 3) == "\xEF\xBB\xBF") {
+      // The mark some editors put before a UTF-8 text is no part of its first line.
+      p += 3;
+      n -= 3;
+      scanned_ = 3;
+    }
     scanned_ += n;
     const char* end = p + n;
     while (p < end) {
@@ -53,6 +61,7 @@ class LineCollector {
     if (last) {
       // The scan stops here, wherever the line stands: the rest of the file is unread.
       cut_ = true;
+      stopped_ = true;
       done_ = true;
     }
     return !done_;
@@ -63,6 +72,8 @@ class LineCollector {
     if (cut) *cut = cut_;
     return std::move(lines_);
   }
+  // True when the scan limit ended the read before the lines wanted were all seen.
+  bool stopped() const { return stopped_; }
 
  private:
   void take(const char* p, std::size_t n) {
@@ -85,6 +96,7 @@ class LineCollector {
   bool open_ = false;
   bool after_cr_ = false;
   bool cut_ = false;
+  bool stopped_ = false;
   bool done_ = false;
 };
 
@@ -115,12 +127,23 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The storage folder locked against other copies of the game for as long as this lives.
 // Advisory: every writer of this code takes it around a rewrite and nothing else.
+// A copy that holds the lock longer than `wait` (stopped in a debugger or by the shell,
+// or a lock taken by hand) does not stop this one: the rewrite is given up and tried again
+// with the next change.
 class FolderLock {
  public:
-  explicit FolderLock(const std::filesystem::path& folder) {
+  FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    const auto give_up = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: go on without
+      if (std::chrono::steady_clock::now() >= give_up) {
+        held_elsewhere_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
   ~FolderLock() {
@@ -129,9 +152,30 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
+  // True when another holder kept the lock for the whole wait.
+  bool held_elsewhere() const { return held_elsewhere_; }
+
  private:
   int fd_ = -1;
+  bool held_elsewhere_ = false;
 };
+
+// Opens a regular file for reading, or nothing: a pipe or a device in the file's place
+// would block the game or never end.
+std::FILE* open_regular(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // It may have been swapped for something else since the look above.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
 
 std::string temp_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".tmp-"; }
 
@@ -248,7 +292,7 @@ std::optional<std::string> Storage::read_text(const std::string& name, std::size
     if (it == memory_.end()) return std::nullopt;
     return it->second.substr(0, max_bytes);
   }
-  std::FILE* f = std::fopen(p->c_str(), "rb");
+  std::FILE* f = open_regular(*p);
   if (!f) return std::nullopt;
   std::string text;
   std::array<char, 65536> buffer;
@@ -268,7 +312,8 @@ std::optional<std::string> Storage::read_text(const std::string& name, std::size
 }
 
 std::optional<std::vector<std::string>> Storage::read_stored(const std::string& name, const ReadLimits& limits,
-                                                             bool* cut) const {
+                                                             bool* cut, bool* stopped) const {
+  if (stopped) *stopped = false;
   auto p = path_of(name);
   if (!p || unreadable.count(name)) return std::nullopt;
   if (!has_folder()) {
@@ -276,7 +321,7 @@ std::optional<std::vector<std::string>> Storage::read_stored(const std::string& 
     if (it == memory_.end()) return std::nullopt;
     return split_lines(it->second, limits, cut);
   }
-  std::FILE* f = std::fopen(p->c_str(), "rb");
+  std::FILE* f = open_regular(*p);
   if (!f) return std::nullopt;
   LineCollector lines(limits);
   std::array<char, 65536> buffer;
@@ -291,6 +336,7 @@ std::optional<std::vector<std::string>> Storage::read_stored(const std::string& 
   }
   std::fclose(f);
   if (!ok) return std::nullopt;
+  if (stopped) *stopped = lines.stopped();
   return lines.finish(cut);
 }
 
@@ -316,13 +362,24 @@ std::optional<std::vector<std::string>> Storage::read_lines(const std::string& n
   return lines;
 }
 
+std::filesystem::path Storage::lock_folder(const std::string& name) const {
+  // The folder where the file really lives: a copy of the game reaching it through a link
+  // from a folder of its own takes the same lock as the copies that keep it there.
+  const std::filesystem::path parent = resolve_links(*path_of(name)).parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
 bool Storage::write_lines(const std::string& name, const std::vector<std::string>& lines) {
   if (!path_of(name)) return false;
   // Last writer wins, but one at a time: a rewrite clears the temporaries of writers
   // that died, which is only safe while no other writer is under way.
   std::optional<FolderLock> lock;
-  if (has_folder()) lock.emplace(folder_);
-  if (commit(name, lines)) {
+  if (has_folder()) lock.emplace(lock_folder(name), lock_wait);
+  // Even a whole new file never takes the place of one that could not be read: what it
+  // holds would be gone without ever having been seen.
+  const bool blocked =
+      (lock && lock->held_elsewhere()) || (file_exists(name) && !read_stored(name, {0, 0, 0}, nullptr));
+  if (!blocked && commit(name, lines)) {
     pending_.erase(name);
     return true;
   }
@@ -347,16 +404,18 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
   }
 
   std::optional<FolderLock> lock;
-  if (has_folder()) lock.emplace(folder_);
+  if (has_folder()) lock.emplace(lock_folder(name), lock_wait);
+  if (lock && lock->held_elsewhere()) return WriteResult::failed;
   std::vector<std::string> lines;
   if (pending.whole) {
     lines = *pending.whole;
   } else {
     if (file_exists(name)) {
-      auto stored = read_stored(name, capped(limits, line_count), nullptr);
-      // Whatever the file holds, it was not read: writing now would replace it with
-      // lines that never came from it.
-      if (!stored) return WriteResult::unreadable;
+      bool stopped = false;
+      auto stored = read_stored(name, capped(limits, line_count), nullptr, &stopped);
+      // Whatever the file holds, it was not read (or not as far as the lines to keep):
+      // writing now would replace it with lines that never came from it.
+      if (!stored || stopped) return WriteResult::unreadable;
       lines = std::move(*stored);
     }
     lines.resize(line_count, fill);
@@ -390,6 +449,10 @@ bool Storage::commit_file(const std::filesystem::path& link, const std::string& 
   // stays a link.
   const std::filesystem::path target = resolve_links(link);
   const std::filesystem::path folder = target.parent_path();
+  // Only a file, or nothing yet, is replaced: never a pipe, a device, a folder, or a link
+  // still left at the end of a loop of links.
+  struct stat there {};
+  if (::lstat(target.c_str(), &there) == 0 ? !S_ISREG(there.st_mode) : errno != ENOENT) return false;
   remove_stale_temps(target);
 
   // A name of its own for every rewrite, made here and now: never a file that someone

@@ -2,6 +2,7 @@
 // The game's storage folder. File names are plain names inside the folder; anything
 // that could leave it (a separator, "..") is refused. A storage without a folder keeps
 // its files in memory for the run and writes nothing to disk.
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -42,7 +43,8 @@ class Storage {
   bool exists(const std::string& name) const;
   bool remove(const std::string& name);
 
-  // The lines without their terminators (LF, CR LF or a lone CR), within the limits;
+  // The lines without their terminators (LF, CR LF or a lone CR) and without a UTF-8
+  // byte-order mark at the start of the file, within the limits;
   // nullopt when the file is missing or unreadable. `cut` tells whether a line was cut
   // short or the scan stopped before the end of the file. Changes that could not be
   // written this run are read as if they had been.
@@ -52,14 +54,18 @@ class Storage {
   std::optional<std::string> read_text(const std::string& name,
                                        std::size_t max_bytes = std::numeric_limits<std::size_t>::max()) const;
 
-  // Replaces the whole file: last writer wins. False when it could not be written; the
-  // old file stays whole, and the new lines are what this storage reads from then on.
+  // Replaces the whole file: last writer wins. False when it could not be written (or the
+  // file there could not be read, and so is not replaced); the old file stays whole, and
+  // the new lines are what this storage reads from then on. Only a regular file, or
+  // nothing, is ever replaced, and readers take nothing but regular files.
   bool write_lines(const std::string& name, const std::vector<std::string>& lines);
   // Changes single lines (numbered from 0) of the file as it stands on disk now, under
-  // the folder's lock, so that another program rewriting other lines loses nothing. The
-  // result has exactly line_count lines: missing ones are `fill`, extra ones go; lines
-  // not changed stay as they were (cut to limits.max_line_bytes). A change that could not
-  // be written is kept and tried again with the next rewrite of the file.
+  // the lock of the folder the file lives in, so that another program rewriting other
+  // lines loses nothing. The result has exactly line_count lines: missing ones are
+  // `fill`, extra ones go; lines not changed stay as they were (cut to
+  // limits.max_line_bytes). A file whose lines to keep lie past limits.max_scan_bytes is
+  // unreadable. A change that could not be written is kept and tried again with the next
+  // rewrite of the file.
   WriteResult rewrite_lines(const std::string& name, const std::map<std::size_t, std::string>& changes,
                             std::size_t line_count, const std::string& fill, const ReadLimits& limits);
   // True while this storage holds changes to the file that it could not write.
@@ -72,6 +78,9 @@ class Storage {
   std::optional<std::size_t> fail_write_after;
   std::set<std::string> unreadable;
   std::function<void(std::string_view)> trace;
+  // How long a write waits for the folder's lock held by another copy before it gives up
+  // (the change is kept and tried again with the next write).
+  std::chrono::milliseconds lock_wait{3000};
 
   // Called after every change a write or a delete made to the folder: the browser keeps
   // the folder in memory and must copy it to lasting storage then.
@@ -87,8 +96,11 @@ class Storage {
 
   std::optional<std::filesystem::path> path_of(const std::string& name) const;
   bool file_exists(const std::string& name) const;
+  // The folder whose lock a rewrite of the file takes.
+  std::filesystem::path lock_folder(const std::string& name) const;
+  // `stopped`: the scan limit ended the read before the lines wanted were all seen.
   std::optional<std::vector<std::string>> read_stored(const std::string& name, const ReadLimits& limits,
-                                                      bool* cut) const;
+                                                      bool* cut, bool* stopped = nullptr) const;
   bool commit(const std::string& name, const std::vector<std::string>& lines);
   bool commit_file(const std::filesystem::path& link, const std::string& text);
 
@@ -97,7 +109,8 @@ class Storage {
   std::map<std::string, Pending> pending_;
 };
 
-// Lines of any text, terminators (LF, CR LF, lone CR, none on the last line) removed.
+// Lines of any text, terminators (LF, CR LF, lone CR, none on the last line) and a
+// leading UTF-8 byte-order mark removed.
 std::vector<std::string> split_lines(std::string_view text, const ReadLimits& limits = {}, bool* cut = nullptr);
 
 // Where a rewrite of `path` must land: the file at the end of its chain of symbolic

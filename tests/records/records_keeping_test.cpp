@@ -168,4 +168,20 @@ TEST(RecordsKeeping, OversizedFilesAreReadOnlyAsFarAsTheFormatsGo) {
   EXPECT_LE(std::filesystem::file_size(run.storage_folder() / "torvelo.ini"), 65u);
 }
 
+// Both files as an editor that marks its UTF-8 texts saves them.
+TEST(RecordsKeeping, ABytemarkFromAnEditorHidesNoRecordAndNoSetting) {
+  test::GameRun run;
+  auto& c = run.c();
+  const auto records = some_records();
+  std::ofstream(run.storage_folder() / "torvelo.sav", std::ios::binary) << "\xEF\xBB\xBF" << text_of(records);
+  std::ofstream(run.storage_folder() / "torvelo.ini", std::ios::binary) << "\xEF\xBB\xBF" "0102\r\n";
+  tv::load_game(c);
+  tv::load_settings(c);
+  EXPECT_EQ(c.mPuzzleList[1], records[0]);
+  EXPECT_EQ(c.mSettings, "0102");
+  // A worse solve of puzzle 1 is measured against its stored record.
+  solve(c, 1, 90, 500, 5);
+  EXPECT_EQ(c.mPuzzleList[1], records[0]);
+}
+
 }  // namespace

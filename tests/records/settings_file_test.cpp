@@ -68,4 +68,21 @@ TEST(SettingsFile, AFailedWriteKeepsTheValueAndTheOldFile) {
   EXPECT_EQ(c.mSettings, "0002");
 }
 
+// The puzzle start's pad reset and a music switch write the whole string: still not over a
+// file that could not be read.
+TEST(SettingsFile, AFileThatCannotBeReadIsNeverReplacedByDefaults) {
+  test::GameRun run;
+  auto& c = run.c();
+  put_file(run, "0102\n");
+  run.storage().unreadable.insert("torvelo.ini");
+  tv::load_settings(c);
+  EXPECT_EQ(c.mSettings, "1111");
+  c.mSettings = "1101";
+  tv::save_settings(c);
+  tv::load_settings(c);  // the next start of the intro
+  EXPECT_EQ(c.mSettings, "1101");
+  run.storage().unreadable.clear();
+  EXPECT_EQ(file_text(run), "0102\n");
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // writer killed at any moment.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,36 +33,41 @@ std::string whole(const std::string& text) {
   return file;
 }
 
+// Two copies on one folder, or on two folders of which one links its file to the other's.
 TEST(StorageProcesses, TwoWritersOfDifferentLinesKeepEachOthersChanges) {
-  test::TempDir dir;
-  ASSERT_EQ(rt::Storage(dir.path()).rewrite_lines("r", {}, kLines, "999|999|0", kLimits), rt::WriteResult::written);
-  std::vector<pid_t> children;
-  for (std::size_t first : {std::size_t{0}, std::size_t{1}}) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      rt::Storage s(dir.path());
-      bool ok = true;
-      // Each changes every other line, one at a time, as solves do.
-      for (int round = 0; round < 3; ++round) {
-        for (std::size_t i = first; i < kLines; i += 2) {
-          ok = s.rewrite_lines("r", {{i, std::to_string(round) + "/" + std::to_string(i)}}, kLines, "999|999|0",
-                               kLimits) == rt::WriteResult::written && ok;
+  for (const bool linked : {false, true}) {
+    test::TempDir dir, other;
+    ASSERT_EQ(rt::Storage(dir.path()).rewrite_lines("r", {}, kLines, "999|999|0", kLimits), rt::WriteResult::written);
+    if (linked) std::filesystem::create_symlink(dir.path() / "r", other.path() / "r");
+    std::vector<pid_t> children;
+    for (std::size_t first : {std::size_t{0}, std::size_t{1}}) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        rt::Storage s(linked && first == 1 ? other.path() : dir.path());
+        bool ok = true;
+        // Each changes every other line, one at a time, as solves do.
+        for (int round = 0; round < 3; ++round) {
+          for (std::size_t i = first; i < kLines; i += 2) {
+            ok = s.rewrite_lines("r", {{i, std::to_string(round) + "/" + std::to_string(i)}}, kLines, "999|999|0",
+                                 kLimits) == rt::WriteResult::written &&
+                 ok;
+          }
         }
+        _exit(ok ? 0 : 1);
       }
-      _exit(ok ? 0 : 1);
+      children.push_back(pid);
     }
-    children.push_back(pid);
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << linked;
+    }
+    const auto lines = rt::Storage(dir.path()).read_lines("r");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), kLines);
+    for (std::size_t i = 0; i < kLines; ++i) EXPECT_EQ((*lines)[i], "2/" + std::to_string(i)) << linked << " " << i;
   }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  const auto lines = rt::Storage(dir.path()).read_lines("r");
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), kLines);
-  for (std::size_t i = 0; i < kLines; ++i) EXPECT_EQ((*lines)[i], "2/" + std::to_string(i)) << i;
 }
 
 TEST(StorageProcesses, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {
@@ -107,6 +114,35 @@ TEST(StorageProcesses, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewWhole) {
     (void)e;
   }
   EXPECT_EQ(files, 1);
+}
+
+// Another copy that keeps the folder locked (stopped by the shell mid-write, say) holds
+// this one up for a while, not for ever; the change waits for the next write.
+TEST(StorageProcesses, ALockHeldElsewhereDelaysAWriteAndLosesNothing) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  ASSERT_EQ(s.rewrite_lines("r", {}, 3, "-", kLimits), rt::WriteResult::written);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    pause();
+    _exit(0);
+  }
+  // The holder has the lock once a write of ours can no longer get it.
+  s.lock_wait = std::chrono::milliseconds(20);
+  bool held = false;
+  for (int i = 0; i < 500 && !held; ++i) held = !s.write_lines("probe", {"x"});
+  ASSERT_TRUE(held);
+
+  EXPECT_EQ(s.rewrite_lines("r", {{1, "b"}}, 3, "-", kLimits), rt::WriteResult::failed);
+  EXPECT_EQ(*s.read_text("r"), "-\n-\n-\n");
+  EXPECT_EQ(*s.read_lines("r", kLimits), (std::vector<std::string>{"-", "b", "-"}));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(s.rewrite_lines("r", {{2, "c"}}, 3, "-", kLimits), rt::WriteResult::written);
+  EXPECT_EQ(*s.read_text("r"), "-\nb\nc\n");
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "runtime/storage.h"
 #include "support/temp_dir.h"
@@ -62,6 +69,9 @@ TEST(Storage, LoneCrCrLfAndLfAllEndLines) {
   EXPECT_EQ(lines_of("a\rb\r"), (L{"a", "b"}));
   EXPECT_EQ(lines_of("a\r\nb\n\rc"), (L{"a", "b", "", "c"}));
   EXPECT_EQ(lines_of("\r\r\n\n"), (L{"", "", ""}));
+  // A UTF-8 byte-order mark is taken off the start of the text, and only there.
+  EXPECT_EQ(lines_of("\xEF\xBB\xBF" "050|120|0\r\n\xEF\xBB\xBFx"), (L{"050|120|0", "\xEF\xBB\xBFx"}));
+  EXPECT_EQ(lines_of("\xEF\xBB"), (L{"\xEF\xBB"}));
   // A CR LF split across two reads of the file is still one line end.
   test::TempDir dir;
   std::string text(65535, 'x');
@@ -203,6 +213,91 @@ TEST(Storage, WithoutAFolderNothingIsWrittenToDisk) {
   const bool empty = std::filesystem::is_empty(cwd.path());
   std::filesystem::current_path(before);
   EXPECT_TRUE(empty);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `body` in a child that is stopped after a while: a read that blocks fails the test
+// instead of hanging it.
+bool finishes(const std::function<bool()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::filesystem::file_type kind_of(const std::filesystem::path& p) { return std::filesystem::symlink_status(p).type(); }
+
+TEST(Storage, WhatIsNotAFileIsNeitherReadNorReplaced) {
+  namespace fs = std::filesystem;
+  test::TempDir dir, elsewhere;
+  const auto pipe = elsewhere.path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  fs::create_symlink(pipe, dir.path() / "to-pipe");
+  fs::create_symlink("loop-b", dir.path() / "loop-a");
+  fs::create_symlink("loop-a", dir.path() / "loop-b");
+  fs::create_directory(dir.path() / "folder");
+  std::vector<std::string> names{"fifo", "to-pipe", "loop-a", "folder"};
+  // A device, where this system lets us make one (a copy of the null device).
+  if (mknod((elsewhere.path() / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    fs::create_symlink(elsewhere.path() / "null", dir.path() / "to-device");
+    names.push_back("to-device");
+  }
+  std::map<fs::path, fs::file_type> before;
+  for (const auto& e : fs::directory_iterator(dir.path())) before[e.path()] = kind_of(e.path());
+  for (const auto& e : fs::directory_iterator(elsewhere.path())) before[e.path()] = kind_of(e.path());
+
+  for (const auto& name : names) {
+    EXPECT_TRUE(finishes([&] {
+      rt::Storage s(dir.path());
+      // Every step is taken, whatever the one before gave.
+      bool ok = !s.exists(name);
+      ok = !s.read_text(name) && ok;
+      ok = !s.read_lines(name) && ok;
+      ok = !s.write_lines(name, {"1111"}) && ok;
+      ok = s.rewrite_lines(name, {{0, "x"}}, 2, "-", {}) != rt::WriteResult::written && ok;
+      return *s.read_lines(name) == (std::vector<std::string>{"x", "-"}) && ok;  // kept for the run
+    })) << name;
+  }
+  std::map<fs::path, fs::file_type> after;
+  for (const auto& e : fs::directory_iterator(dir.path())) after[e.path()] = kind_of(e.path());
+  for (const auto& e : fs::directory_iterator(elsewhere.path())) after[e.path()] = kind_of(e.path());
+  EXPECT_EQ(after, before);
+}
+
+TEST(Storage, LinesToKeepPastTheScanLimitAreNotReplaced) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "line" + std::to_string(i) + std::string(40, '.') + "\n";
+  std::ofstream(dir.path() / "r", std::ios::binary) << text;
+  // The scan ends in the third line: lines 3 to 5 were never seen.
+  const rt::ReadLimits limits{5, 8, 100};
+  EXPECT_EQ(s.rewrite_lines("r", {{0, "A"}}, 5, "-", limits), rt::WriteResult::unreadable);
+  EXPECT_EQ(*s.read_text("r"), text);
+  // Within the limit the same file is rewritten, its long lines cut as ever.
+  EXPECT_EQ(s.rewrite_lines("r", {{1, "B"}}, 5, "-", {5, 8, 1000}), rt::WriteResult::written);
+  EXPECT_EQ(*s.read_text("r"), "A\nB\nline2...\nline3...\nline4...\n");
+}
+
+TEST(Storage, AFileThatCannotBeReadIsNotReplacedByAWholeNewOne) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  std::ofstream(dir.path() / "s.ini", std::ios::binary) << "0101\n";
+  s.unreadable.insert("s.ini");
+  EXPECT_FALSE(s.write_lines("s.ini", {"1111"}));
+  s.unreadable.clear();
+  EXPECT_EQ(*s.read_text("s.ini"), "0101\n");
+  EXPECT_EQ(*s.read_lines("s.ini"), std::vector<std::string>{"1111"});  // what this run wrote
+  EXPECT_TRUE(s.write_lines("s.ini", {"1112"}));
+  EXPECT_EQ(*s.read_text("s.ini"), "1112\n");
 }
 
 }  // namespace

@@ -341,10 +341,10 @@ int Desktop::run(World::GameStart game_start) {
     pressed |= handle(e);
     if (e.type != SDL_WINDOWEVENT) still_frames = 0;  // input, even a move, ends the rest
   };
-  bool held_back = false;  // a press waits in the queue for the next frame
+  bool held_back = false;  // a press or release waits in the queue for the next frame
   // Takes what is queued without asking the system again: at rest every read of the
   // display connection costs more than the frame itself. A second press for the same
-  // frame stays queued, with all behind it.
+  // frame, or the release of this frame's press, stays queued, with all behind it.
   const auto drain = [&] {
     SDL_Event e;
     held_back = false;

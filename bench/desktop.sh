@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Measures the desktop game as a player's machine sees it, under Xvfb (1280 x 800):
-# start -> window mapped, start -> first frame drawn, top-level windows made before the
-# first frame, peak resident memory, threads,
+# Measures the desktop game as a player's machine sees it, under Xvfb (1920 x 1080, where
+# the window opens at 2x): start -> window mapped, start -> first frame drawn, top-level
+# windows made before the first frame, peak resident memory, threads,
 # idle CPU on the intro, index and puzzle screens (10 s each) and key -> changed pixels
 # over 100 presses. Give several builds to compare them; runs are interleaved and each
 # figure is the median over the runs.
@@ -36,7 +36,7 @@ for n in $(seq 90 120); do
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
 # A black root, so that the first frame is told from an empty window.
-Xvfb "$display" -screen 0 1280x800x24 -br -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY="$display"

@@ -22,6 +22,20 @@ TEST(ViewPlacement, WholeScalesWhereTheyFitLetterboxedOtherwise) {
   }
 }
 
+TEST(ViewPlacement, NewWindowsKeepTheirFrameOnTheScreen) {
+  struct Case { int w, h, scale; };
+  const Case cases[] = {
+      {1920, 1040, 2},  // a full-HD desktop less its panel
+      {1440, 900, 2},
+      {1366, 768, 1},   // 800 rows would push the title bar or the bottom off the screen
+      {1280, 800, 1},   // exactly 2x, with no room left for the frame
+      {1280, 1024, 1},  // tall enough, but the frame's sides would not fit
+      {800, 600, 1},
+      {0, 0, 2},        // the desktop did not say
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::window_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
 TEST(ViewPlacement, WindowPositionsMapBackToViewPixels) {
   const auto p = rt::place_view(1920, 1080);
   double x = 0, y = 0;

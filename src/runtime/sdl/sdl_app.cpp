@@ -94,8 +94,13 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // The window opens where SDL centres it, on the first display; on a small screen at the
+  // scale that keeps it, frame and all, on that screen.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  const int scale = window_scale(usable.w, usable.h);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kViewWidth * 2, kViewHeight * 2,
+                             kViewWidth * scale, kViewHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::cerr << "Torvelo: no window could be opened: " << SDL_GetError() << "\n";
@@ -336,10 +341,10 @@ int Desktop::run(World::GameStart game_start) {
     pressed |= handle(e);
     if (e.type != SDL_WINDOWEVENT) still_frames = 0;  // input, even a move, ends the rest
   };
-  bool held_back = false;  // a press waits in the queue for the next frame
+  bool held_back = false;  // a press or release waits in the queue for the next frame
   // Takes what is queued without asking the system again: at rest every read of the
   // display connection costs more than the frame itself. A second press for the same
-  // frame stays queued, with all behind it.
+  // frame, or the release of this frame's press, stays queued, with all behind it.
   const auto drain = [&] {
     SDL_Event e;
     held_back = false;

@@ -49,6 +49,21 @@ bool is_press(const SDL_Event& e, const TouchPointer& touch) {
   }
 }
 
+// The events that apply_event takes as the release of a key, the left button or the
+// pointer's finger that went down in this frame's input.
+bool releases_this_frames_press(const SDL_Event& e, const Input& input, const TouchPointer& touch) {
+  switch (e.type) {
+    case SDL_KEYUP: {
+      const auto k = key_of(e.key.keysym.sym);
+      return k && input.key_pressed[static_cast<int>(*k)];
+    }
+    case SDL_MOUSEBUTTONUP:
+      return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && input.pointer_pressed;
+    case SDL_FINGERUP: return is_pointer_finger(touch, e.tfinger) && input.pointer_pressed;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 std::optional<Key> key_of(SDL_Keycode code) {
@@ -135,6 +150,7 @@ bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, Touc
 }
 
 bool waits_for_next_frame(const SDL_Event& e, const Input& input, const TouchPointer& touch) {
+  if (releases_this_frames_press(e, input, touch)) return true;
   if (!is_press(e, touch)) return false;
   const bool pressed_this_frame =
       input.pointer_pressed || std::any_of(input.key_pressed.begin(), input.key_pressed.end(), [](bool b) { return b; });

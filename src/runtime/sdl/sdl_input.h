@@ -30,7 +30,10 @@ bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, Touc
 
 // True when `e` is a press and this frame's input already holds one: the game sees
 // presses per frame, so a second press in the same frame would be lost (the same key) or
-// run out of order (another key). It, and all that follows it, waits for the next frame.
+// run out of order (another key). Also true when `e` releases what went down in this
+// frame: a quick click or touchpad tap would otherwise never be seen held, and what acts
+// on a held button (a drag's origin, the page buttons, the demo menu's speed rows) would
+// miss it. It, and all that follows it, waits for the next frame.
 bool waits_for_next_frame(const SDL_Event& e, const Input& input, const TouchPointer& touch);
 
 }  // namespace rt

@@ -123,7 +123,9 @@ TEST(SdlInput, KeysPressOnceAndRepeatsAreNotPresses) {
 }
 
 // Keys struck faster than frames run: each press gets a frame of its own, so none is
-// lost to a second press of the same key and two keys move in the order they were struck.
+// lost to a second press of the same key and two keys move in the order they were struck;
+// and a press is held for at least the frame it went down in, as a quick click or a
+// touchpad tap (down and up at once) would otherwise never be seen held.
 TEST(SdlInput, APressWaitsForTheNextFrameWhenThisOneHasOne) {
   const rt::WindowGeometry g{640, 400, 640, 400};
   struct Case {
@@ -141,7 +143,16 @@ TEST(SdlInput, APressWaitsForTheNextFrameWhenThisOneHasOne) {
        mouse_button(SDL_MOUSEBUTTONDOWN, 0, 9, 9), true},
       {"a touch after a key", {key(SDL_KEYDOWN, SDLK_LEFT)}, finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
       {"the first press", {}, key(SDL_KEYDOWN, SDLK_DOWN), false},
-      {"a release", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYUP, SDLK_DOWN), false},
+      {"the release of this frame's key", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYUP, SDLK_DOWN), true},
+      {"the release of this frame's click", {mouse_button(SDL_MOUSEBUTTONDOWN, 0, 5, 5)},
+       mouse_button(SDL_MOUSEBUTTONUP, 0, 5, 5), true},
+      {"the lift of this frame's touch", {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)}, finger(SDL_FINGERUP, 1, 0.5f, 0.5f),
+       true},
+      {"the release of a key held from before", {key(SDL_KEYDOWN, SDLK_RIGHT)}, key(SDL_KEYUP, SDLK_DOWN), false},
+      {"the release of a click from before", {key(SDL_KEYDOWN, SDLK_RIGHT)}, mouse_button(SDL_MOUSEBUTTONUP, 0, 5, 5),
+       false},
+      {"the lift of a second finger", {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)}, finger(SDL_FINGERUP, 2, 0.5f, 0.5f),
+       false},
       {"a repeat", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYDOWN, SDLK_DOWN, 1), false},
       {"a key the game has no name for", {key(SDL_KEYDOWN, SDLK_DOWN)}, key(SDL_KEYDOWN, SDLK_CAPSLOCK), false},
       {"a second finger", {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)}, finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f), false},
@@ -152,13 +163,17 @@ TEST(SdlInput, APressWaitsForTheNextFrameWhenThisOneHasOne) {
     for (const SDL_Event& e : c.before) rt::apply_event(e, g, input, touch);
     EXPECT_EQ(rt::waits_for_next_frame(c.next, input, touch), c.waits) << c.what;
   }
-  // Once the frame has run, the press that waited is taken.
+  // Once the frame has run, the press and the release that waited are taken.
   rt::Input input;
   rt::TouchPointer touch;
   rt::apply_event(key(SDL_KEYDOWN, SDLK_DOWN), g, input, touch);
-  rt::apply_event(key(SDL_KEYUP, SDLK_DOWN), g, input, touch);
   input.next_frame();
+  EXPECT_FALSE(rt::waits_for_next_frame(key(SDL_KEYUP, SDLK_DOWN), input, touch));
+  rt::apply_event(key(SDL_KEYUP, SDLK_DOWN), g, input, touch);
   EXPECT_FALSE(rt::waits_for_next_frame(key(SDL_KEYDOWN, SDLK_DOWN), input, touch));
+  rt::apply_event(mouse_button(SDL_MOUSEBUTTONDOWN, 0, 5, 5), g, input, touch);
+  input.next_frame();
+  EXPECT_FALSE(rt::waits_for_next_frame(mouse_button(SDL_MOUSEBUTTONUP, 0, 5, 5), input, touch));
 }
 
 }  // namespace

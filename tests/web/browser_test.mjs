@@ -165,17 +165,46 @@ test('played by mouse: one click is one move', async () => {
     await waitFrames(page, 8);
   };
   await waitScreen(page, 'intro');
-  await click(320, 200);
+  // High up, so that the index's page swiper starts with its drag origin far above the
+  // page buttons.
+  await click(320, 60);
   await waitScreen(page, 'index');
+  // A quick click (a touchpad's tap) whose press and release reach the page within one
+  // frame: the page buttons still see it held, and each turns the page its own way. Up on
+  // the first page turns nothing and opens no entry; the game's pointer is left beside the
+  // entries for the comparisons below.
+  const quickClick = async (vx, vy) => {
+    const [x, y] = await viewToPage(page, vx, vy);
+    await page.evaluate(([x, y]) => {
+      const at = { clientX: x, clientY: y, button: 0, bubbles: true };
+      const target = document.elementFromPoint(x, y);
+      target.dispatchEvent(new MouseEvent('mousedown', { ...at, buttons: 1 }));
+      target.dispatchEvent(new MouseEvent('mouseup', { ...at, buttons: 0 }));
+    }, [x, y]);
+    await waitFrames(page, 8);
+  };
+  await quickClick(608, 176);
+  const page1 = await settle(page);
+  assert.equal(await page.evaluate(() => document.body.dataset.screen), 'index');
+  await quickClick(608, 240);
+  const page2 = await settle(page);
+  assert.notEqual(page2, page1, 'a click on the down button shows the next page');
+  await quickClick(608, 240);
+  assert.notEqual(await settle(page), page2, 'and again the page after it');
+  await quickClick(608, 176);
+  assert.equal(await settle(page), page2, 'the up button goes back a page');
+  await quickClick(608, 176);
+  assert.equal(await settle(page), page1, 'and to the first');
   await click(100, 214);
   await waitScreen(page, 'puzzle');
+  assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), 7, 'one press a click');
   let [row, col] = START;
   for (const m of SOLUTION) {
     row += STEP[m][0];
     col += STEP[m][1];
     await click(...cell(row, col));
   }
-  assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), 2 + SOLUTION.length);
+  assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), 7 + SOLUTION.length);
   for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
   assert.ok(await bannerShown(page), 'ten clicks solved it: no click counted twice');
   const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);

@@ -32,7 +32,67 @@ std::optional<Key> letter_or_digit(char c) {
   return std::nullopt;
 }
 
+bool waits(const PageEvent& e, const Input& input) {
+  using T = PageEvent::Type;
+  const auto k = static_cast<std::size_t>(e.key);
+  switch (e.type) {
+    case T::KeyDown:
+    case T::PointerDown:
+      return input.pointer_pressed || std::any_of(input.key_pressed.begin(), input.key_pressed.end(),
+                                                  [](bool b) { return b; });
+    case T::KeyUp: return input.key_pressed[k];
+    case T::PointerUp: return input.pointer_pressed;
+    case T::PointerMove: return false;
+  }
+  return false;
+}
+
+void apply(const PageEvent& e, Input& input) {
+  using T = PageEvent::Type;
+  const auto k = static_cast<std::size_t>(e.key);
+  switch (e.type) {
+    case T::KeyDown:
+      input.key_held[k] = true;
+      input.key_pressed[k] = true;
+      break;
+    case T::KeyUp: input.key_held[k] = false; break;
+    case T::PointerDown:
+      input.pointer_x = e.x;
+      input.pointer_y = e.y;
+      input.pointer_pressed = true;
+      input.pointer_held = true;
+      break;
+    case T::PointerUp:
+      input.pointer_x = e.x;
+      input.pointer_y = e.y;
+      input.pointer_released = true;
+      input.pointer_held = false;
+      break;
+    case T::PointerMove:
+      input.pointer_x = e.x;
+      input.pointer_y = e.y;
+      break;
+  }
+}
+
 }  // namespace
+
+void PageInput::take(Input& input, const PageEvent& e) {
+  if (waiting_.empty() && !waits(e, input)) {
+    apply(e, input);
+  } else if (e.type == PageEvent::Type::PointerMove && waiting_.back().type == PageEvent::Type::PointerMove) {
+    waiting_.back() = e;  // only where the pointer ends up counts: the queue stays short
+  } else {
+    waiting_.push_back(e);
+  }
+}
+
+void PageInput::next_frame(Input& input) {
+  while (!waiting_.empty() && !waits(waiting_.front(), input)) {
+    apply(waiting_.front(), input);
+    waiting_.pop_front();
+  }
+}
 
 std::optional<Key> key_from_browser(std::string_view key, std::string_view code) {
   for (const auto& n : kNamedKeys) {

@@ -2,6 +2,7 @@
 // The browser's input as the engine wants it. Plain functions and small state machines
 // with no browser in them, so that they are tested on the desktop like the rest.
 #include <array>
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -57,6 +58,33 @@ class FirstFinger {
  private:
   bool active_ = false;
   long id_ = 0;
+};
+
+// A key or pointer event of the page, the pointer already in view pixels.
+struct PageEvent {
+  enum class Type { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove };
+  Type type = Type::PointerMove;
+  Key key = Key::Space;  // for the key events
+  double x = 0, y = 0;   // for the pointer events
+};
+
+// The game sees input per frame: a second press within one frame would be lost (the same
+// key) or seen together with the first (another key), and a press released within its own
+// frame (a quick click, a touchpad tap) would never be seen held, so what acts on a held
+// button (a drag's origin, the page buttons, the demo menu's speed rows) would miss it.
+// Such an event waits for the next frame, and everything after it waits behind it.
+class PageInput {
+ public:
+  // Takes an event as it arrives: into the frame's input, or into the queue.
+  void take(Input& input, const PageEvent& e);
+  // At the start of a frame: what waited goes in, up to the next event that must wait.
+  void next_frame(Input& input);
+  // Forgets what waits (the page lost focus: nothing of it may press later).
+  void clear() { waiting_.clear(); }
+  bool waiting() const { return !waiting_.empty(); }
+
+ private:
+  std::deque<PageEvent> waiting_;
 };
 
 }  // namespace rt::web

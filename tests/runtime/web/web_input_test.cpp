@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/web/web_input.h"
 
@@ -148,6 +150,90 @@ TEST(WebTouch, OnlyTheFirstFingerActsUntilItLifts) {
   EXPECT_EQ(f.end(7), FirstFinger::Act::None);  // a cancel after the end
   EXPECT_EQ(f.move(7), FirstFinger::Act::None);
   EXPECT_EQ(f.start(8), FirstFinger::Act::Press);
+}
+
+}  // namespace
+
+namespace {
+
+using rt::web::PageEvent;
+using T = PageEvent::Type;
+
+PageEvent key_ev(T type, Key k) { return PageEvent{type, k, 0, 0}; }
+PageEvent pointer_ev(T type, double x, double y) { return PageEvent{type, Key::Space, x, y}; }
+
+// What the game sees in each frame: presses, releases and the pointer, one line a frame.
+std::vector<std::string> frames_seen(const std::vector<PageEvent>& events, int frames) {
+  rt::Input input;
+  rt::web::PageInput page;
+  for (const PageEvent& e : events) page.take(input, e);
+  std::vector<std::string> seen;
+  for (int f = 0; f < frames; ++f) {
+    std::string s;
+    for (int k = 0; k < rt::kKeyCount; ++k) {
+      if (input.key_pressed[static_cast<std::size_t>(k)]) s += "press" + std::to_string(k) + " ";
+      if (input.key_held[static_cast<std::size_t>(k)]) s += "held" + std::to_string(k) + " ";
+    }
+    if (input.pointer_pressed) s += "down ";
+    if (input.pointer_held) s += "hold ";
+    if (input.pointer_released) s += "up ";
+    s += std::to_string(static_cast<int>(input.pointer_x)) + "," + std::to_string(static_cast<int>(input.pointer_y));
+    seen.push_back(s);
+    input.next_frame();
+    page.next_frame(input);
+  }
+  return seen;
+}
+
+TEST(WebPageInput, EachPressAndItsReleaseGetAFrameOfTheirOwn) {
+  const int down = static_cast<int>(Key::Down), right = static_cast<int>(Key::Right);
+  struct Case {
+    const char* what;
+    std::vector<PageEvent> events;  // all between two frames
+    std::vector<std::string> want;  // frame by frame
+  };
+  const Case cases[] = {
+      {"a quick key tap is seen held, then let go",
+       {key_ev(T::KeyDown, Key::Down), key_ev(T::KeyUp, Key::Down)},
+       {"press" + std::to_string(down) + " held" + std::to_string(down) + " 0,0", "0,0"}},
+      {"the same key twice moves twice",
+       {key_ev(T::KeyDown, Key::Down), key_ev(T::KeyUp, Key::Down), key_ev(T::KeyDown, Key::Down)},
+       {"press" + std::to_string(down) + " held" + std::to_string(down) + " 0,0",
+        "press" + std::to_string(down) + " held" + std::to_string(down) + " 0,0",
+        "held" + std::to_string(down) + " 0,0"}},
+      {"two keys in the order struck",
+       {key_ev(T::KeyDown, Key::Right), key_ev(T::KeyDown, Key::Down)},
+       {"press" + std::to_string(right) + " held" + std::to_string(right) + " 0,0",
+        "held" + std::to_string(right) + " press" + std::to_string(down) + " held" + std::to_string(down) + " 0,0"}},
+      {"a quick click is held for a frame where it went down, and lifts where it went up",
+       {pointer_ev(T::PointerDown, 10, 20), pointer_ev(T::PointerUp, 30, 40)},
+       {"down hold 10,20", "up 30,40", "30,40"}},
+      {"moves behind a waiting lift wait with it; only the last counts",
+       {pointer_ev(T::PointerDown, 10, 20), pointer_ev(T::PointerUp, 10, 20), pointer_ev(T::PointerMove, 50, 60),
+        pointer_ev(T::PointerMove, 70, 80)},
+       {"down hold 10,20", "up 70,80"}},
+      {"a move and a lift in a later frame than the press go in at once",
+       {pointer_ev(T::PointerMove, 5, 5)},
+       {"5,5"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frames_seen(c.events, static_cast<int>(c.want.size())), c.want) << c.what;
+  }
+}
+
+TEST(WebPageInput, WhatWaitsIsForgottenWhenThePageLosesFocus) {
+  rt::Input input;
+  rt::web::PageInput page;
+  page.take(input, key_ev(T::KeyDown, Key::Left));
+  page.take(input, key_ev(T::KeyDown, Key::Right));
+  EXPECT_TRUE(page.waiting());
+  page.clear();
+  input.next_frame();
+  page.next_frame(input);
+  EXPECT_FALSE(input.pressed(Key::Right));
+  // And a press after that goes in at once.
+  page.take(input, key_ev(T::KeyDown, Key::Up));
+  EXPECT_TRUE(input.pressed(Key::Up));
 }
 
 }  // namespace

@@ -82,9 +82,8 @@ class Browser {
   void gesture();
   void release_everything();
 
-  void pointer_at(double page_x, double page_y);
-  void pointer_down(double page_x, double page_y);
-  void pointer_up(double page_x, double page_y);
+  // The page's pointer events into the game's input, in view pixels.
+  void pointer(PageEvent::Type type, double page_x, double page_y);
 
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -95,6 +94,7 @@ class Browser {
   DeferredAudio audio_;
   std::unique_ptr<World> world_;
   Input input_;
+  PageInput page_input_;
   FramePacer pacer_;
   FirstFinger finger_;
   std::array<std::string, kGamepadSlots> pad_ids_{};
@@ -164,6 +164,7 @@ void Browser::refresh() {
       tv_screen(screen_.c_str());
     }
     input_.next_frame();
+    page_input_.next_frame(input_);
     apply_window_state();
   }
   if (changed) {
@@ -223,6 +224,7 @@ void Browser::gesture() {
 }
 
 void Browser::release_everything() {
+  page_input_.clear();
   input_.key_held.fill(false);
   for (auto& pad : input_.pads) pad.held.fill(false);
   if (input_.pointer_held) {
@@ -233,24 +235,17 @@ void Browser::release_everything() {
   finger_ = FirstFinger{};
 }
 
-void Browser::pointer_at(double page_x, double page_y) {
+void Browser::pointer(PageEvent::Type type, double page_x, double page_y) {
   double rect[4];
   tv_canvas_rect(rect);
-  page_to_view(CanvasRect{rect[0], rect[1], rect[2], rect[3]}, page_x, page_y, input_.pointer_x,
-               input_.pointer_y);
-}
-
-void Browser::pointer_down(double page_x, double page_y) {
-  pointer_at(page_x, page_y);
-  input_.pointer_pressed = true;
-  input_.pointer_held = true;
-  tv_pointer_press();
-}
-
-void Browser::pointer_up(double page_x, double page_y) {
-  pointer_at(page_x, page_y);
-  input_.pointer_released = true;
-  input_.pointer_held = false;
+  PageEvent e;
+  e.type = type;
+  // A bogus position keeps the last one the game was given.
+  e.x = input_.pointer_x;
+  e.y = input_.pointer_y;
+  page_to_view(CanvasRect{rect[0], rect[1], rect[2], rect[3]}, page_x, page_y, e.x, e.y);
+  page_input_.take(input_, e);
+  if (type == PageEvent::Type::PointerDown) tv_pointer_press();
 }
 
 EM_BOOL Browser::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -259,14 +254,13 @@ EM_BOOL Browser::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) 
   const auto key = key_from_browser(name, std::string_view(e->code));
   if (type == EMSCRIPTEN_EVENT_KEYUP) {
     // Released whatever the modifiers: a key let go while Ctrl is down must not stick.
-    if (key) b.input_.key_held[static_cast<std::size_t>(*key)] = false;
+    if (key) b.page_input_.take(b.input_, PageEvent{PageEvent::Type::KeyUp, *key, 0, 0});
     return EM_FALSE;
   }
   const bool shortcut = e->ctrlKey || e->metaKey;
   if (shortcut) return EM_FALSE;
   if (key && !e->repeat) {
-    b.input_.key_held[static_cast<std::size_t>(*key)] = true;
-    b.input_.key_pressed[static_cast<std::size_t>(*key)] = true;
+    b.page_input_.take(b.input_, PageEvent{PageEvent::Type::KeyDown, *key, 0, 0});
     // Only inside this event may the page go full screen.
     if (*key == Key::F7) tv_set_fullscreen(b.fullscreen_.f7(tv_is_fullscreen() != 0) ? 1 : 0);
   }
@@ -282,16 +276,16 @@ EM_BOOL Browser::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       if (e->button != 0) return EM_FALSE;
       b.mouse_down_ = true;
-      b.pointer_down(e->clientX, e->clientY);
+      b.pointer(PageEvent::Type::PointerDown, e->clientX, e->clientY);
       b.gesture();
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       if (e->button != 0 || !b.mouse_down_) return EM_FALSE;
       b.mouse_down_ = false;
-      b.pointer_up(e->clientX, e->clientY);
+      b.pointer(PageEvent::Type::PointerUp, e->clientX, e->clientY);
       return EM_FALSE;
     default:
-      b.pointer_at(e->clientX, e->clientY);
+      b.pointer(PageEvent::Type::PointerMove, e->clientX, e->clientY);
       return EM_FALSE;
   }
 }
@@ -309,9 +303,9 @@ EM_BOOL Browser::on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
       default: act = b.finger_.end(t.identifier); break;
     }
     switch (act) {
-      case FirstFinger::Act::Press: b.pointer_down(t.clientX, t.clientY); break;
-      case FirstFinger::Act::Move: b.pointer_at(t.clientX, t.clientY); break;
-      case FirstFinger::Act::Release: b.pointer_up(t.clientX, t.clientY); break;
+      case FirstFinger::Act::Press: b.pointer(PageEvent::Type::PointerDown, t.clientX, t.clientY); break;
+      case FirstFinger::Act::Move: b.pointer(PageEvent::Type::PointerMove, t.clientX, t.clientY); break;
+      case FirstFinger::Act::Release: b.pointer(PageEvent::Type::PointerUp, t.clientX, t.clientY); break;
       case FirstFinger::Act::None: break;
     }
   }

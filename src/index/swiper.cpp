@@ -27,7 +27,9 @@ void swiper::on_timer(int n) {
     mEnable = 1;
     timer[1] = 20;
   } else if (n == 1) {
-    mState = kAtRest;
+    // The settling time of the last arrival may run out while the next move travels; that
+    // move comes to rest on its own arrival, so no release during it can choose an entry.
+    if (mDestY == -1) mState = kAtRest;
   }
 }
 

@@ -229,6 +229,23 @@ TEST(Swiper, PageButtonsTurnPagesStayOnScreenAndHideWhileTravelling) {
   EXPECT_EQ(pages(run).y, 0);
 }
 
+// The settling time of one arrival runs out while the next page move travels: a tap on the
+// page button then ends on the entry below the button, which must not open it.
+TEST(Swiper, ATapOnAPageButtonDuringTheLastSettlingOpensNoEntry) {
+  for (int delay = 0; delay < 25; ++delay) {
+    GameRun run;
+    test::enter_index(run, 5);
+    run.click(600, 234);  // down
+    while (pages(run).mState != tv::swiper::kSettling) run.frames(1);
+    run.frames(delay);
+    run.click(600, 234);  // a quick tap: the entry below lies under the release
+    ASSERT_EQ(run.world().screen(), "index") << delay;
+    EXPECT_EQ(pages(run).mDestY, 800) << delay;
+    test::wait_until_at_rest(run);
+    EXPECT_EQ(pages(run).y, 800) << delay;
+  }
+}
+
 TEST(Swiper, AHoldCarriedOverFromTheIntroTurnsNoPageByItself) {
   GameRun run;
   run.c().mViewY = 400;

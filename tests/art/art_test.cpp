@@ -176,7 +176,7 @@ TEST(ShippedArt, EveryImageTheGameUsesHasItsSize) {
       {"player", 48, 48, 1},      {"solved", 640, 64, 1},     {"done", 16, 16, 1},        {"done_optimal", 16, 16, 1},
       {"quit", 32, 32, 2},        {"music", 32, 32, 2},       {"cursor", 304, 32, 1},     {"flatcursor", 304, 24, 1},
       {"undo", 32, 32, 1},        {"restart", 32, 32, 1},     {"index", 32, 32, 1},       {"gamepad", 32, 32, 1},
-      {"redcross", 32, 32, 1},    {"up", 32, 32, 1},          {"down", 32, 32, 1},        {"left", 32, 32, 1},
+      {"redcross", 16, 16, 1},    {"up", 32, 32, 1},          {"down", 32, 32, 1},        {"left", 32, 32, 1},
       {"right", 32, 32, 1},       {"up_demo", 32, 32, 1},     {"down_demo", 32, 32, 1},   {"left_demo", 32, 32, 1},
       {"right_demo", 32, 32, 1},  {"tutcursorR", 48, 48, 4},  {"tutcursorU", 48, 48, 4},  {"tutcursorL", 48, 48, 4},
       {"tutcursorD", 48, 48, 4},  {"tutcursor", 48, 48, 4},   {"cursor_help", 32, 32, 4}, {"mousecursor", 16, 16, 1},

@@ -163,6 +163,24 @@ TEST(TouchButtons, ClearingTheRecordRemovesItsButtonUntilTheNextRecord) {
   EXPECT_FALSE(run.world().exists<tv::redcross>());
 }
 
+// The cross stands beside the record's figures in both layouts: a tap on the figures must
+// leave the record, a tap on the cross clears it.
+TEST(TouchButtons, OnlyTheCrossItselfClearsTheRecordNotTheFiguresBesideIt) {
+  struct Case { const char* settings; double x, y; bool clears; };
+  const Case cases[] = {
+      {"1111", 150, 280, false},  // "12" of "MOVE 012" under the heading
+      {"1111", 136, 263, true},
+      {"1112", 424, 376, false},  // "R" of "REC 012"
+      {"1112", 408, 376, true},
+  };
+  for (const Case& k : cases) {
+    GameRun run;
+    open_with(run, 5, k.settings, "012|065|0");
+    run.click(k.x, k.y);
+    EXPECT_EQ(run.c().mPuzzleList[2], k.clears ? "999|999|0" : "012|065|0") << k.x << "," << k.y;
+  }
+}
+
 TEST(TouchButtons, TheBannerTakesUndoRestartAndIndexAndLeavesTheRest) {
   GameRun run;
   open_with(run, 5, "1112", "012|065|0", 1);

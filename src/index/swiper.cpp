@@ -35,6 +35,7 @@ void swiper::on_timer(int n) {
 
 void swiper::on_pointer_released() {
   if (mState == kSettling || mState == kTravelling) mState = kAtRest;
+  mSwipeNoPage = 0;
 }
 
 void swiper::on_step() {
@@ -108,8 +109,10 @@ void swiper::take_input() {
     const double vs = in.pointer_y - mMouseY;
     if (b == -1 || vs > mSwipeWidth) {
       if (y > 0) mDestY = y - kPageHeight;
+      else if (b == 0) mSwipeNoPage = 1;
     } else if (b == 1 || vs < -mSwipeWidth) {
       if (y < kLastPageTop) mDestY = y + kPageHeight;
+      else if (b == 0) mSwipeNoPage = 1;
     }
   }
   if (mDestY != -1) mDestX = x;
@@ -147,6 +150,7 @@ void swiper::dump_fields(nlohmann::json& f) const {
   f["mMouseX"] = mMouseX;
   f["mMouseY"] = mMouseY;
   f["mSwipeWidth"] = mSwipeWidth;
+  f["mSwipeNoPage"] = mSwipeNoPage;
 }
 
 }  // namespace tv

@@ -33,6 +33,10 @@ class swiper : public rt::Instance {
   double mMouseX = 0;
   double mMouseY = 0;
   double mSwipeWidth = 64;
+  // 1 from the moment the drag in progress goes past the swipe width toward a page that
+  // does not exist (above the first, below the last) until its release: that release
+  // ends a swipe, not a tap, and opens no entry.
+  int mSwipeNoPage = 0;
 
  private:
   void take_input();

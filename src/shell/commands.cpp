@@ -259,6 +259,8 @@ void pointer_released(controller& c) {
   // The page buttons stand over the right column's entries: a tap on one that turns no
   // page (up on the first, down on the last) must not open the entry beneath it.
   if (under_pointer<up>(w) || under_pointer<down>(w)) return;
+  // Nor does the end of a swipe that found no page to turn to.
+  if (s->mSwipeNoPage) return;
   if (cursor* entry = under_pointer<cursor>(w)) {
     c.mCurrentPuzzle = entry->mID;
     w.goto_screen(kScreenPuzzle);

@@ -229,6 +229,30 @@ TEST(Swiper, PageButtonsTurnPagesStayOnScreenAndHideWhileTravelling) {
   EXPECT_EQ(pages(run).y, 0);
 }
 
+// A swipe toward a page that is not there ends on some entry; its release must not open
+// it, while a tap that wandered less than the swipe width still does.
+TEST(Swiper, ASwipePastTheFirstOrLastPageOpensNoEntry) {
+  struct Case { double view_y, from_y, to_y; bool opens; };
+  const Case cases[] = {
+      {3200, 343, 215, false},  // up on page 9, lifted on puzzle 156
+      {0, 215, 343, false},     // down on page 1, lifted on puzzle 5
+      {0, 215, 279, true},      // 64 down: a tap that wandered, lifted on puzzle 3
+  };
+  for (const Case& k : cases) {
+    GameRun run;
+    run.c().mViewY = k.view_y;
+    test::enter_index(run, 5);
+    for (double y = k.from_y; k.from_y < k.to_y ? y <= k.to_y : y >= k.to_y; y += k.from_y < k.to_y ? 16 : -16)
+      hold_at(run, 100, y);
+    let_go(run);
+    ASSERT_EQ(run.world().screen(), k.opens ? "puzzle" : "index") << k.view_y << " " << k.to_y;
+    if (k.opens) continue;
+    EXPECT_EQ(pages(run).y, k.view_y);
+    run.click(100, 215);  // the next tap is a tap again
+    EXPECT_EQ(run.world().screen(), "puzzle");
+  }
+}
+
 // The settling time of one arrival runs out while the next page move travels: a tap on the
 // page button then ends on the entry below the button, which must not open it.
 TEST(Swiper, ATapOnAPageButtonDuringTheLastSettlingOpensNoEntry) {

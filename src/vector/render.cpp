@@ -1,5 +1,6 @@
 #include "vector/render.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -154,7 +155,10 @@ void draw_vector_shape(const object& o, rt::Canvas& canvas) {
   static const Shape empty;
   const Shape& from = valid_shape ? o.shapes[o.mShape] : empty;
   const Shape& to = morphing ? o.shapes[o.mShapeTransform] : from;
-  const double t = morphing ? o.mTransform : 0;
+  // The factor of the last step is a rounding hair above 1 (fifty steps of 0.02); drawn as
+  // 1, corners that meet in the target meet exactly, and a face's side is never read from
+  // a leftover edge of no real length.
+  const double t = morphing ? std::min(o.mTransform, 1.0) : 0;
   const bool filled = o.mType == 2;
 
   std::array<int, kMaxCorners> ids{};

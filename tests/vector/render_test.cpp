@@ -253,3 +253,32 @@ TEST(VectorRender, WhatInvertAndShadingChangeByType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The morph's last drawn step has the factor built from fifty additions of 0.02, a hair
+// above 1. Drawn there, the corners that meet at the target (the four top corners of the
+// cube at the pyramid's apex) must coincide exactly, as they do at 1: a rounding gap
+// between them would decide a face's side from an edge of no real length, and whole
+// faces would flip for one frame.
+TEST(VectorRender, LastMorphStepDrawsTheTargetAsAtOne) {
+  double last = 0;
+  for (int i = 0; i < 50; ++i) last += 0.02;
+  ASSERT_GT(last, 1.0);  // the case worth guarding: the sum overshoots
+  const double angles[][3] = {{8, 27, 17}, {40, 75, 20}, {120, 30, 250}, {300, 200, 45}};
+  for (const auto& a : angles) {
+    auto picture = [&a](double factor) {
+      test::Probe p(2, 3, 20);
+      p.o.mShapeTransform = 5;
+      p.o.mTransform = factor;
+      p.o.mAngle_X = a[0];
+      p.o.mAngle_Y = a[1];
+      p.o.mAngle_Z = a[2];
+      p.draw();
+      return std::vector<std::uint8_t>(p.canvas.pixels().rgba);
+    };
+    EXPECT_TRUE(picture(last) == picture(1.0)) << a[0] << "," << a[1] << "," << a[2];
+  }
+}
+
+}  // namespace

@@ -36,7 +36,8 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-// The number from the seventh character on; false when there is none to read.
+}  // namespace
+
 bool parse_limit(std::string_view line, int& out) {
   if (line.size() < 7) return false;
   std::string_view s = line.substr(6);
@@ -49,8 +50,6 @@ bool parse_limit(std::string_view line, int& out) {
   out = value;
   return true;
 }
-
-}  // namespace
 
 std::string cleanup(std::string_view line) {
   std::string out;

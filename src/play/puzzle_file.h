@@ -20,6 +20,10 @@ struct PuzzleText {
 // become "%": they stand outside the puzzle.
 std::string cleanup(std::string_view line);
 
+// The limit of a "Limit: m" line: the number from the seventh character on, blanks
+// around it allowed; false (and `out` untouched) when there is none to read.
+bool parse_limit(std::string_view line, int& out);
+
 // Reads puzzle n from a stream positioned at the start of the file.
 PuzzleText read_puzzle_text(std::istream& in, int n);
 

@@ -1,5 +1,7 @@
 #include "runtime/input.h"
 
+#include <algorithm>
+
 namespace rt {
 namespace {
 
@@ -17,6 +19,10 @@ std::optional<Key> key_from_name(std::string_view name) {
     if (kNames[i] == name) return static_cast<Key>(i);
   }
   return std::nullopt;
+}
+
+bool Input::any_press() const {
+  return pointer_pressed || std::any_of(key_pressed.begin(), key_pressed.end(), [](bool b) { return b; });
 }
 
 void Input::next_frame() {

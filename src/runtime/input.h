@@ -53,6 +53,9 @@ struct Input {
 
   bool held(Key k) const { return key_held[static_cast<int>(k)]; }
   bool pressed(Key k) const { return key_pressed[static_cast<int>(k)]; }
+  // A key or the pointer went down in this frame (the backends hold a second press back
+  // for the next frame).
+  bool any_press() const;
 
   // Keeps what is held and the pads' connection; clears everything that happens once.
   void next_frame();

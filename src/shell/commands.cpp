@@ -146,7 +146,7 @@ void cmd_reset_intro(controller& c) {
   g.g_showlogo = 1;
   c.timer[2] = 1;
   g.mSinusX = 0;
-  c.timer[1] = 300;
+  c.timer[1] = kScrollerStartFrames;
 }
 
 void cmd_back(controller& c) {

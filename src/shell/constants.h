@@ -12,6 +12,10 @@ constexpr int kPuzzles = 170;
 constexpr int kPageHeight = 400;
 constexpr int kLastPageTop = 3200;
 constexpr int kInputLockFrames = 30;
+// The intro's scroller starts this many frames after the intro (re)starts, and the logo
+// is built again every so many frames.
+constexpr int kScrollerStartFrames = 300;
+constexpr int kLogoRepeatFrames = 750;
 
 constexpr const char* kScreenIntro = "intro";
 constexpr const char* kScreenIndex = "index";

@@ -120,7 +120,7 @@ void controller::start_intro() {
   gl.g_showlogo = 1;
   timer[2] = 1;
   gl.mSinusX = 0;
-  timer[1] = 300;
+  timer[1] = kScrollerStartFrames;
 }
 
 void controller::start_index() {
@@ -179,7 +179,7 @@ void controller::on_timer(int n) {
       // timer stays off.
       if (screen() == kScreenIntro) {
         if (!vector_object_exists(world())) draw_logo(world());
-        timer[2] = 750;
+        timer[2] = kLogoRepeatFrames;
       }
       break;
     case 1:

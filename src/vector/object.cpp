@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kGrowSmallLimit = 18;
 constexpr int kGrowCloseLimit = 80;
-constexpr int kLogoTimer = 750;
-constexpr int kScrollerRestart = 300;
 constexpr int kRemoveAfterEnd = 60;
 constexpr int kBehindEverything = 1000;
 
@@ -179,10 +177,10 @@ void object::end_demo() {
   g.g_showlogo = 2;
   draw_logo(world());
   controller& c = ctl(world());
-  c.timer[2] = kLogoTimer;
+  c.timer[2] = kLogoRepeatFrames;
   g.g_scrollertext = 1;
   g.mSinusX = 0;
-  c.timer[1] = kScrollerRestart;
+  c.timer[1] = kScrollerStartFrames;
   timer[5] = kRemoveAfterEnd;
 }
 

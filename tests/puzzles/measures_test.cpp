@@ -10,17 +10,12 @@
 #include "app/puzzles/generator.h"
 #include "app/puzzles/measures.h"
 #include "play/puzzle_file.h"
+#include "support/puzzle_rows.h"
 
 namespace puzzles {
 namespace {
 
-Board board_of(const std::vector<std::string>& file_rows) {
-  std::ostringstream text;
-  for (const auto& r : file_rows) text << r << "\r\n";
-  text << "Title: Level 1\r\nAuthor: Test\r\nLimit: 0\r\n";
-  std::istringstream in(text.str());
-  return board_from_rows(play::read_puzzle_text(in, 1).rows);
-}
+using test::board_of;
 
 // The player is shut in behind the box: the only first push takes it away from
 // its target, and it comes back round the loop.

@@ -14,22 +14,13 @@
 #include "app/puzzles/solver.h"
 #include "app/puzzles/verify.h"
 #include "play/puzzle_file.h"
+#include "support/puzzle_rows.h"
 
 namespace puzzles {
 namespace {
 
-// Rows as the game's reader delivers them, so fixtures are written as in the file.
-std::vector<std::string> rows_of(const std::vector<std::string>& file_rows) {
-  std::ostringstream text;
-  for (const auto& r : file_rows) text << r << "\r\n";
-  text << "Title: Level 1\r\nAuthor: Test\r\nLimit: 0\r\n";
-  std::istringstream in(text.str());
-  return play::read_puzzle_text(in, 1).rows;
-}
-
-Board board_of(const std::vector<std::string>& file_rows) {
-  return board_from_rows(rows_of(file_rows));
-}
+using test::board_of;
+using test::rows_of;
 
 bool solved(const Board& b) { return b.boxes == b.targets; }
 

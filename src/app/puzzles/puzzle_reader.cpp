@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "play/puzzle_file.h"
+
 namespace puzzles {
 namespace {
 
@@ -23,17 +25,6 @@ int title_number(std::string_view line, int count) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (ec != std::errc() || end != digits.data() + digits.size() || n < 1 || n > count) return 0;
   return std::to_string(n) == digits ? n : 0;
-}
-
-// The same reading of the limit as the game's: the number from the seventh character on.
-bool parse_limit(std::string_view line, int& out) {
-  if (line.size() < 7) return false;
-  std::string_view s = line.substr(6);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ std::vector<play::PuzzleText> read_all_puzzles(std::istream& in, int count) {
     }
     if (waiting.empty() || !starts_with(line, "Limit")) continue;
     int limit = -1;
-    const bool readable = parse_limit(line, limit);
+    const bool readable = play::parse_limit(line, limit);  // as the game reads it
     std::vector<std::string> rows;
     for (const auto& taken : window) {
       if (taken.empty() || starts_with(taken, "Limit") || starts_with(taken, "Title") ||

@@ -152,9 +152,7 @@ bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, Touc
 bool waits_for_next_frame(const SDL_Event& e, const Input& input, const TouchPointer& touch) {
   if (releases_this_frames_press(e, input, touch)) return true;
   if (!is_press(e, touch)) return false;
-  const bool pressed_this_frame =
-      input.pointer_pressed || std::any_of(input.key_pressed.begin(), input.key_pressed.end(), [](bool b) { return b; });
-  return pressed_this_frame;
+  return input.any_press();
 }
 
 }  // namespace rt

@@ -38,8 +38,7 @@ bool waits(const PageEvent& e, const Input& input) {
   switch (e.type) {
     case T::KeyDown:
     case T::PointerDown:
-      return input.pointer_pressed || std::any_of(input.key_pressed.begin(), input.key_pressed.end(),
-                                                  [](bool b) { return b; });
+      return input.any_press();
     case T::KeyUp: return input.key_pressed[k];
     case T::PointerUp: return input.pointer_pressed;
     case T::PointerMove: return false;

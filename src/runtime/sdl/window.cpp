@@ -1,0 +1,110 @@
+#include "runtime/sdl/window.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/canvas.h"
+#include "runtime/sdl/start_trace.h"
+#include "runtime/view_placement.h"
+
+namespace rt {
+namespace {
+
+// SDL picks these when no display answers; they show nothing, so the game would run
+// unseen. Only someone who asks for one by name gets it.
+bool shows_nothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+OpenedWindow open_window(const std::string& title) {
+  OpenedWindow opened;
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+#if defined(__linux__)
+  // Xlib reads the locale's whole compose table when SDL opens its input method, which
+  // is most of the time SDL takes to start on X11. The game reads keys, never text, so
+  // compose sequences mean nothing to it; a table someone chose on purpose still loads.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    opened.problem = std::string("no display could be opened: ") + SDL_GetError();
+    return opened;
+  }
+  start_mark("sdl_init");
+  if (shows_nothing(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+    opened.problem = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY answers)";
+    return opened;
+  }
+  // X11 has window surfaces of its own; without this SDL would back them with a GL
+  // texture. Elsewhere (Wayland has none) SDL's choice stands.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  // The window opens where SDL centres it, on the first display; on a small screen at the
+  // scale that keeps it, frame and all, on that screen.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  const int scale = window_scale(usable.w, usable.h);
+  opened.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kViewWidth * scale, kViewHeight * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!opened.window) {
+    opened.problem = std::string("no window could be opened: ") + SDL_GetError();
+    return opened;
+  }
+  SDL_SetWindowMinimumSize(opened.window, kViewWidth / 2, kViewHeight / 2);
+  start_mark("window_shown");
+  return opened;
+}
+
+bool WindowSurface::take() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) return false;
+  const SDL_PixelFormat* f = surface_->format;
+  layout_ = PixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+  shown_.clear();  // a new surface holds nothing of ours yet
+  return true;
+}
+
+// Surfaces of other depths than 32 bits are rare; SDL converts and scales for them.
+void WindowSurface::present_converted(const Image& pixels) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()),
+                                                         pixels.width, pixels.height, 32, pixels.width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!view) return;
+  const ViewPlacement p = place_view(surface_->w, surface_->h);
+  const Rgb box = letterbox_;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, (box >> 16) & 255, (box >> 8) & 255, box & 255));
+  SDL_Rect r{p.x, p.y, p.w, p.h};
+  SDL_BlitScaled(view, nullptr, surface_, &r);
+  SDL_FreeSurface(view);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void WindowSurface::present(const Image& pixels, bool whole) {
+  whole = whole || shown_.empty();
+  const ViewPlacement p = place_view(surface_->w, surface_->h);
+  if (surface_->format->BytesPerPixel != 4) return present_converted(pixels);
+  std::optional<PixelArea> area = changed_area(pixels, shown_);
+  if (whole) area = PixelArea{0, 0, pixels.width, pixels.height};
+  if (!area) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  auto* dst = static_cast<std::uint32_t*>(surface_->pixels);
+  const int pitch = surface_->pitch / 4;
+  if (whole) {
+    const Rgb box = letterbox_;
+    fill_letterbox(dst, pitch, surface_->w, surface_->h, p, layout_.pack((box >> 16) & 255, (box >> 8) & 255, box & 255));
+  }
+  blit_.blit(pixels, *area, p, layout_, dst, pitch);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const PixelArea w = window_area(*area, p, pixels.width, pixels.height);
+    const SDL_Rect r{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0};
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  }
+}
+
+}  // namespace rt

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "runtime/canvas.h"
 #include "runtime/sdl/start_trace.h"
@@ -28,6 +29,10 @@ void fill(rt::Image& image, int x0, int y0, int x1, int y1, rt::Rgb colour) {
 
 int main(int /*argc*/, char** /*argv*/) {
   rt::start_mark("main");
+  if (std::string problem = rt::start_video(); !problem.empty()) {
+    std::fprintf(stderr, "bare window: %s\n", problem.c_str());
+    return 1;
+  }
   rt::OpenedWindow opened = rt::open_window("bare window");
   if (!opened.window) {
     std::fprintf(stderr, "bare window: %s\n", opened.problem.c_str());

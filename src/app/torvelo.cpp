@@ -24,9 +24,10 @@ int main(int /*argc*/, char** argv) {
     for (const auto& c : candidates) std::cerr << "  " << c.string() << "\n";
     return 1;
   }
-  rt::Assets assets = rt::Assets::load(*folder);
-  rt::start_mark("assets");
-  for (const auto& problem : assets.problems()) std::cerr << "Torvelo: " << problem << "\n";
+  // Only the list: each image is read when the game first asks for it, or once the
+  // first frame is on screen.
+  rt::Assets assets = rt::Assets::list(*folder);
+  rt::start_mark("assets_listed");
   tv::Game game;
   rt::DesktopOptions options{tv::kTitle, tv::kAppName, "icon", 0x000000};
   return rt::run_desktop(options, std::move(assets), tv::game_start(game));

@@ -6,6 +6,12 @@
 namespace rt {
 
 Assets Assets::load(const std::filesystem::path& folder) {
+  Assets assets = list(folder);
+  assets.read_all();
+  return assets;
+}
+
+Assets Assets::list(const std::filesystem::path& folder) {
   Assets assets;
   assets.folder_ = folder;
   std::ifstream list(folder / "images" / "sprites.txt");
@@ -20,22 +26,43 @@ Assets Assets::load(const std::filesystem::path& folder) {
     int frames = 1;
     if (!(words >> name) || name[0] == '#') continue;
     if (!(words >> frames) || frames < 1) frames = 1;
-    auto image = load_png((folder / "images" / (name + ".png")).string());
-    if (!image) {
-      assets.problems_.push_back("cannot read images/" + name + ".png");
-      continue;
-    }
-    assets.add(Sprite::from_image(name, std::move(*image), frames));
+    // Listed twice, an image is read once, as its last line says.
+    if (assets.unread_.count(name) == 0) assets.listed_.push_back(name);
+    assets.unread_[name] = frames;
   }
   return assets;
 }
 
+void Assets::read(const std::string& name) const {
+  auto it = unread_.find(name);
+  if (it == unread_.end()) return;
+  const int frames = it->second;
+  unread_.erase(it);
+  auto image = load_png((folder_ / "images" / (name + ".png")).string());
+  if (!image) {
+    problems_.push_back("cannot read images/" + name + ".png");
+    return;
+  }
+  sprites_[name] = Sprite::from_image(name, std::move(*image), frames);
+}
+
+void Assets::read_all() const {
+  for (const auto& name : listed_) read(name);
+}
+
 void Assets::add(Sprite sprite) {
   std::string name = sprite.name;
+  unread_.erase(name);
   sprites_[name] = std::move(sprite);
 }
 
+bool Assets::has(const std::string& name) const {
+  read(name);
+  return sprites_.count(name) != 0;
+}
+
 const Sprite& Assets::sprite(const std::string& name) const {
+  read(name);
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second;
   auto stand_in = stand_ins_.find(name);

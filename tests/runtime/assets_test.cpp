@@ -30,4 +30,59 @@ TEST(Assets, AnUnreadableImageIsNamedAndStoodInFor) {
   EXPECT_EQ(assets.sprite("ghost").frame_width, 32);
 }
 
+// A strip of `frames` 8 x 4 frames with one opaque pixel in each, further right each time.
+rt::Image strip(int frames) {
+  rt::Image im(8 * frames, 4);
+  for (int f = 0; f < frames; ++f) {
+    std::uint8_t* p = im.at(f * 8 + f % 8, 1);
+    p[0] = 200;
+    p[3] = 255;
+  }
+  return im;
+}
+
+TEST(Assets, AListedImageIsReadWhenFirstAskedForAsLoadWouldReadIt) {
+  test::TempDir dir;
+  const auto images = dir.path() / "images";
+  std::filesystem::create_directories(images);
+  std::ofstream(images / "sprites.txt") << "early 2\n# a comment\nlate 3\n";
+  ASSERT_TRUE(rt::save_png((images / "early.png").string(), strip(2)));
+  auto listed = rt::Assets::list(dir.path());
+  auto loaded = rt::Assets::list(dir.path());
+  loaded.read_all();
+  // Only written now: the listed assets have not read it yet, the loaded ones have tried.
+  ASSERT_TRUE(rt::save_png((images / "late.png").string(), strip(3)));
+  EXPECT_TRUE(listed.problems().empty());
+  ASSERT_TRUE(listed.has("late"));
+  EXPECT_FALSE(loaded.has("late"));
+  EXPECT_EQ(loaded.problems(), std::vector<std::string>{"cannot read images/late.png"});
+
+  const auto eager = rt::Assets::load(dir.path());
+  for (const char* name : {"early", "late"}) {
+    const rt::Sprite& a = listed.sprite(name);
+    const rt::Sprite& b = eager.sprite(name);
+    EXPECT_EQ(a.frames, b.frames) << name;
+    EXPECT_EQ(a.frame_width, b.frame_width) << name;
+    EXPECT_EQ(a.sheet.rgba, b.sheet.rgba) << name;
+    ASSERT_EQ(a.bounds.size(), b.bounds.size()) << name;
+    for (std::size_t f = 0; f < a.bounds.size(); ++f) EXPECT_EQ(a.bounds[f].x0, b.bounds[f].x0) << name << f;
+  }
+  EXPECT_EQ(listed.sprite("late").frames, 3);
+  EXPECT_EQ(listed.sprite("late").bounds[2].x0, 2);
+  EXPECT_EQ(&listed.sprite("early"), &listed.sprite("early"));  // read once, kept
+}
+
+TEST(Assets, AListedImageThatCannotBeReadIsNamedOnceAndStoodInFor) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "images");
+  std::ofstream(dir.path() / "images" / "sprites.txt") << "ghost 2\nshade\n";
+  std::ofstream(dir.path() / "images" / "ghost.png") << "not a png";
+  auto assets = rt::Assets::list(dir.path());
+  EXPECT_EQ(assets.sprite("ghost").frame_width, 32);
+  EXPECT_FALSE(assets.has("ghost"));
+  assets.read_all();
+  assets.read_all();
+  EXPECT_EQ(assets.problems(), (std::vector<std::string>{"cannot read images/ghost.png", "cannot read images/shade.png"}));
+}
+
 }  // namespace

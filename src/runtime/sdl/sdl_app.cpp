@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <vector>
 
@@ -28,12 +29,14 @@ struct Pad {
 
 class Desktop {
  public:
-  Desktop(const DesktopOptions& options, Assets assets);
+  Desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start);
   ~Desktop();
   bool ok() const { return window_ != nullptr; }
-  int run(World::GameStart game_start);
+  int run();
 
  private:
+  void start_world(Assets assets, World::GameStart game_start);
+  void set_icon();
   bool handle(const SDL_Event& e);
   void read_pads();
   void present();
@@ -46,6 +49,9 @@ class Desktop {
   std::unique_ptr<WindowSurface> screen_;
   DeferredAudio audio_;
   std::filesystem::path music_folder_;
+  // The game's start, made while the window opens; the world is the main thread's from
+  // the moment it is taken from here.
+  std::future<std::unique_ptr<World>> starting_;
   std::unique_ptr<World> world_;
   Input input_;
   TouchPointer touch_;
@@ -57,7 +63,15 @@ class Desktop {
   bool must_present_ = true;
 };
 
-Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(options) {
+Desktop::Desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start)
+    : options_(options) {
+  if (std::string problem = start_video(); !problem.empty()) {
+    std::cerr << "Torvelo: " << problem << "\n";
+    return;
+  }
+  // From here the display answers: the game starts (reads its settings, builds the
+  // intro, reads the images that shows) while SDL makes and maps the window.
+  start_world(std::move(assets), std::move(game_start));
   OpenedWindow opened = open_window(options.title);
   if (!opened.window) {
     std::cerr << "Torvelo: " << opened.problem << "\n";
@@ -72,21 +86,13 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
     return;
   }
   start_mark("surface");
-  if (assets.has(options.icon_sprite)) {
-    const Sprite& icon = assets.sprite(options.icon_sprite);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.sheet.rgba.data()), icon.sheet.width, icon.sheet.height, 32,
-        icon.sheet.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface) {
-      SDL_SetWindowIcon(window_, surface);
-      SDL_FreeSurface(surface);
-    }
-  }
+}
+
+void Desktop::start_world(Assets assets, World::GameStart game_start) {
   // The sound device opens after the first frame; the modules are read from here then.
   music_folder_ = assets.folder() / "music";
-
   std::filesystem::path storage_folder;
-  if (char* pref = SDL_GetPrefPath("", options.app_name.c_str())) {
+  if (char* pref = SDL_GetPrefPath("", options_.app_name.c_str())) {
     storage_folder = pref;
     SDL_free(pref);
   } else {
@@ -103,12 +109,34 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
     std::fputc('\n', stderr);
   };
   const std::uint64_t seed = SDL_GetPerformanceCounter();
-  world_ = std::make_unique<World>(std::move(assets), Storage(storage_folder), audio_,
-                                   std::move(platform), seed);
-  start_mark("world");
+  // Nothing here touches SDL, and until the main thread takes the world nothing there
+  // touches the world, the assets or the sound the game asks for.
+  starting_ = std::async(std::launch::async, [this, assets = std::move(assets), game_start = std::move(game_start),
+                                              storage_folder, platform = std::move(platform), seed]() mutable {
+    auto world = std::make_unique<World>(std::move(assets), Storage(storage_folder), audio_,
+                                         std::move(platform), seed);
+    start_mark("world_made");
+    world->start(std::move(game_start));
+    start_mark("game_started");
+    return world;
+  });
+}
+
+void Desktop::set_icon() {
+  const Assets& assets = world_->assets();
+  if (!assets.has(options_.icon_sprite)) return;
+  const Sprite& icon = assets.sprite(options_.icon_sprite);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(icon.sheet.rgba.data()), icon.sheet.width, icon.sheet.height, 32,
+      icon.sheet.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
 }
 
 Desktop::~Desktop() {
+  if (starting_.valid()) starting_.wait();  // a window that failed to open leaves it unclaimed
   world_.reset();
   audio_.attach(nullptr);
   for (auto& pad : pads_) {
@@ -218,13 +246,19 @@ void Desktop::present() {
 }
 
 // What the first frame does not need waits until it is on screen: the pads' mapping
-// database and the sound device. Pads already plugged in announce themselves as new, and
-// the track the game asked for meanwhile starts as the device opens.
+// database, the sound device and the images the intro has not shown. Pads already plugged
+// in announce themselves as new, and the track the game asked for meanwhile starts as the
+// device opens. The images are read on a thread of their own while SDL opens the rest;
+// it is done before the next frame can ask for one.
 void Desktop::finish_start() {
+  const Assets& assets = world_->assets();
+  auto reading = std::async(std::launch::async, [&assets] { assets.read_all(); });
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::cerr << "Torvelo: no gamepads: " << SDL_GetError() << "\n";
   }
   audio_.attach(std::make_unique<SdlAudio>(music_folder_));
+  reading.get();
+  for (const auto& problem : assets.problems()) std::cerr << options_.title << ": " << problem << "\n";
 }
 
 void Desktop::apply_window_state() {
@@ -243,9 +277,10 @@ void Desktop::apply_window_state() {
   }
 }
 
-int Desktop::run(World::GameStart game_start) {
-  world_->start(std::move(game_start));
-  start_mark("game_started");
+int Desktop::run() {
+  world_ = starting_.get();
+  start_mark("world_taken");
+  set_icon();
   apply_window_state();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   FramePacer pacer(SDL_GetPerformanceCounter(), frequency / kFramesPerSecond);
@@ -319,9 +354,9 @@ int Desktop::run(World::GameStart game_start) {
 }  // namespace
 
 int run_desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start) {
-  Desktop desktop(options, std::move(assets));
+  Desktop desktop(options, std::move(assets), std::move(game_start));
   if (!desktop.ok()) return 1;
-  return desktop.run(std::move(game_start));
+  return desktop.run();
 }
 
 }  // namespace rt

@@ -18,8 +18,7 @@ bool shows_nothing(const char* driver) {
 
 }  // namespace
 
-OpenedWindow open_window(const std::string& title) {
-  OpenedWindow opened;
+std::string start_video() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 #if defined(__linux__)
   // Xlib reads the locale's whole compose table when SDL opens its input method, which
@@ -28,19 +27,22 @@ OpenedWindow open_window(const std::string& title) {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    opened.problem = std::string("no display could be opened: ") + SDL_GetError();
-    return opened;
+    return std::string("no display could be opened: ") + SDL_GetError();
   }
   start_mark("sdl_init");
   if (shows_nothing(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
-    opened.problem = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY answers)";
-    return opened;
+    return "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY answers)";
   }
   // X11 has window surfaces of its own; without this SDL would back them with a GL
   // texture. Elsewhere (Wayland has none) SDL's choice stands.
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  return {};
+}
+
+OpenedWindow open_window(const std::string& title) {
+  OpenedWindow opened;
   // The window opens where SDL centres it, on the first display; on a small screen at the
   // scale that keeps it, frame and all, on that screen.
   SDL_Rect usable{0, 0, 0, 0};
@@ -86,9 +88,9 @@ void WindowSurface::present(const Image& pixels, bool whole) {
   whole = whole || shown_.empty();
   const ViewPlacement p = place_view(surface_->w, surface_->h);
   if (surface_->format->BytesPerPixel != 4) return present_converted(pixels);
-  std::optional<PixelArea> area = changed_area(pixels, shown_);
-  if (whole) area = PixelArea{0, 0, pixels.width, pixels.height};
-  if (!area) return;
+  std::vector<PixelArea> areas = changed_areas(pixels, shown_);
+  if (whole) areas.assign(1, PixelArea{0, 0, pixels.width, pixels.height});
+  if (areas.empty()) return;
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   auto* dst = static_cast<std::uint32_t*>(surface_->pixels);
   const int pitch = surface_->pitch / 4;
@@ -96,15 +98,18 @@ void WindowSurface::present(const Image& pixels, bool whole) {
     const Rgb box = letterbox_;
     fill_letterbox(dst, pitch, surface_->w, surface_->h, p, layout_.pack((box >> 16) & 255, (box >> 8) & 255, box & 255));
   }
-  blit_.blit(pixels, *area, p, layout_, dst, pitch);
+  for (const PixelArea& area : areas) blit_.blit(pixels, area, p, layout_, dst, pitch);
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else {
-    const PixelArea w = window_area(*area, p, pixels.width, pixels.height);
-    const SDL_Rect r{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0};
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    return;
   }
+  rects_.clear();
+  for (const PixelArea& area : areas) {
+    const PixelArea w = window_area(area, p, pixels.width, pixels.height);
+    rects_.push_back(SDL_Rect{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0});
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 }  // namespace rt

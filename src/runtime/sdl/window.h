@@ -12,14 +12,17 @@
 
 namespace rt {
 
+// Sets SDL's hints and starts its video and events: what is known once the display has
+// answered. Empty when it did; else why not.
+std::string start_video();
+
 struct OpenedWindow {
   SDL_Window* window = nullptr;  // null when none could be opened; `problem` says why
   std::string problem;
 };
 
-// Sets SDL's hints, starts its video and events and opens a resizable window, centred on
-// the first display, at the view's largest whole scale that keeps it and its frame on
-// that display.
+// Opens a resizable window, centred on the first display, at the view's largest whole
+// scale that keeps it and its frame on that display. After start_video().
 OpenedWindow open_window(const std::string& title);
 
 class WindowSurface {
@@ -51,6 +54,7 @@ class WindowSurface {
   PixelLayout layout_;
   ScaleBlit blit_;
   std::vector<std::uint8_t> shown_;  // the view as last presented
+  std::vector<SDL_Rect> rects_;      // the window's changed rectangles, kept from present to present
 };
 
 }  // namespace rt

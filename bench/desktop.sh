@@ -112,20 +112,20 @@ for m in "${metrics[@]}"; do
   echo
 done
 
-[ ${#traces[@]} -gt 0 ] || exit 0
 # The phases of each start, as the programs that mark them report them: the time since
 # exec at which each phase ended, and the process's CPU time by then.
-echo
 columns=()
 for i in "${!programs[@]}"; do
   ls "$work"/run-"$i"-*.txt.err >/dev/null 2>&1 && grep -q '^start_mark' "$work"/run-"$i"-*.txt.err &&
     columns+=("$work/run-$i-*.txt|$(tail_of "${programs[$i]}")")
 done
 for t in "${!traces[@]}"; do columns+=("$work/trace-$t-*.txt|$(tail_of "${traces[$t]}")"); done
+[ ${#columns[@]} -gt 0 ] || exit 0
+echo
 printf '%-28s' "phase ends (ms: wall / cpu)"
 for c in "${columns[@]}"; do printf ' %26s' "${c#*|}"; done
 echo
-phases="$(cat "$work"/trace-0-*.txt | awk '$1 ~ /^phase_.*_ms$/ && $1 !~ /_cpu_ms$/ {sub(/^phase_/, "", $1); sub(/_ms$/, "", $1); print $2, $1}' |
+phases="$(cat ${columns[-1]%%|*} | awk '$1 ~ /^phase_.*_ms$/ && $1 !~ /_cpu_ms$/ {sub(/^phase_/, "", $1); sub(/_ms$/, "", $1); print $2, $1}' |
           sort -g | awk '!seen[$2]++ {print $2}')"
 extra="$(for c in "${columns[@]}"; do cat ${c%%|*}; done | awk '$1 ~ /^phase_.*_ms$/ && $1 !~ /_cpu_ms$/ {sub(/^phase_/, "", $1); sub(/_ms$/, "", $1); print $1}' | sort -u)"
 for p in $phases $(comm -13 <(echo "$phases" | sort) <(echo "$extra")); do

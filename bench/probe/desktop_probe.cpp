@@ -6,10 +6,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -62,49 +61,16 @@ std::string status_field(pid_t pid, const char* name) {
   return "?";
 }
 
-// User plus system time of the whole process, in clock ticks.
-long cpu_ticks(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const auto close = all.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream s(all.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && s >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
+// CPU time of the whole process, every thread it has run, ended ones too, to the
+// nanosecond: the kernel keeps this clock for any process (a clock tick of /proc/PID/stat
+// is too coarse for a start of a few tens of milliseconds, and the threads' own counts
+// miss those that have ended and lag those that run).
+double cpu_ms(pid_t pid) {
+  clockid_t clock;
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
-
-// CPU time of every thread of the process, in nanoseconds, from the scheduler's own
-// count (a clock tick is too coarse for a start of a few tens of milliseconds). A thread
-// that has ended is no longer listed, so each thread's last reading is kept: polled
-// often, a thread that ends between two polls loses only what it ran since the last.
-class ThreadCpu {
- public:
-  explicit ThreadCpu(pid_t pid) : pid_(pid) {}
-  double poll_ms() {
-    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-    if (DIR* dir = opendir(tasks.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        std::ifstream f(tasks + "/" + entry->d_name + "/schedstat");
-        long long ns = 0;
-        if (f >> ns) seen_[entry->d_name] = ns;
-      }
-      closedir(dir);
-    }
-    long long total = 0;
-    for (const auto& [tid, ns] : seen_) total += ns;
-    return total / 1e6;
-  }
-
- private:
-  pid_t pid_;
-  std::map<std::string, long long> seen_;
-};
 
 // A build made for it marks the phases of its start on stderr ("start_mark PHASE
 // MONOTONIC_NS CPU_NS"); given as times since exec.
@@ -126,11 +92,10 @@ void print_start_marks(const char* path, Clock::time_point t0) {
 }
 
 double idle_cpu_percent(pid_t pid, double seconds) {
-  const long before = cpu_ticks(pid);
+  const double before = cpu_ms(pid);
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const long after = cpu_ticks(pid);
-  return 100.0 * (after - before) / sysconf(_SC_CLK_TCK) / (ms_since(t0) / 1000.0);
+  return 100.0 * (cpu_ms(pid) - before) / ms_since(t0);
 }
 
 void tap(Display* d, KeySym sym) {
@@ -175,9 +140,8 @@ int main(int argc, char** argv) {
   Window window = 0;
   int windows_made = 0;
   double mapped_ms = -1, first_frame_ms = -1, cpu_first_frame_ms = -1;
-  ThreadCpu cpu(pid);
   while (first_frame_ms < 0 && ms_since(t0) < 10000) {
-    const double cpu_before_look = cpu.poll_ms();
+    const double cpu_before_look = cpu_ms(pid);
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
@@ -211,11 +175,8 @@ int main(int argc, char** argv) {
 
   // What starts after the first frame (pads, sound) counts here.
   const auto shown = Clock::now();
-  while (ms_since(shown) < 1000) {
-    cpu.poll_ms();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::printf("cpu_first_frame_plus_1s_ms %.2f\n", cpu.poll_ms());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000) - (Clock::now() - shown));
+  std::printf("cpu_first_frame_plus_1s_ms %.2f\n", cpu_ms(pid));
   print_start_marks(game_stderr, t0);
   if (idle_seconds <= 0 && presses <= 0) {
     kill(pid, SIGTERM);

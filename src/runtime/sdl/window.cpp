@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "runtime/canvas.h"
 #include "runtime/sdl/start_trace.h"
 #include "runtime/view_placement.h"
@@ -14,6 +19,23 @@ namespace {
 // unseen. Only someone who asks for one by name gets it.
 bool shows_nothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Makes the pages of a new surface ready in one go: a present that finds them missing
+// faults them in one at a time, at several times the cost, and for a new window that is
+// most of its first present. Only pages wholly inside the pixels are touched.
+void prefault(void* pixels, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(pixels);
+  const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (start + bytes) & ~(page - 1);
+  // A kernel without it refuses, and the present faults the pages in as before.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -60,12 +82,28 @@ OpenedWindow open_window(const std::string& title) {
   return opened;
 }
 
+WindowSurface::~WindowSurface() { settle(); }
+
+void WindowSurface::settle() {
+  if (preparing_.valid()) preparing_.get();
+}
+
+void WindowSurface::lose() {
+  settle();
+  surface_ = nullptr;
+}
+
 bool WindowSurface::take() {
+  settle();
   surface_ = SDL_GetWindowSurface(window_);
   if (!surface_) return false;
   const SDL_PixelFormat* f = surface_->format;
   layout_ = PixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
   shown_.clear();  // a new surface holds nothing of ours yet
+  // While the caller makes the frame to present.
+  void* pixels = surface_->pixels;
+  const auto bytes = static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
+  preparing_ = std::async(std::launch::async, [pixels, bytes] { prefault(pixels, bytes); });
   return true;
 }
 
@@ -85,6 +123,7 @@ void WindowSurface::present_converted(const Image& pixels) {
 }
 
 void WindowSurface::present(const Image& pixels, bool whole) {
+  settle();
   whole = whole || shown_.empty();
   const ViewPlacement p = place_view(surface_->w, surface_->h);
   if (surface_->format->BytesPerPixel != 4) return present_converted(pixels);

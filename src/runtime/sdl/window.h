@@ -4,6 +4,7 @@
 // measures as the floor is the game's own way of doing it.
 #include <SDL.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,16 @@ OpenedWindow open_window(const std::string& title);
 class WindowSurface {
  public:
   WindowSurface(SDL_Window* window, Rgb letterbox) : window_(window), letterbox_(letterbox) {}
+  ~WindowSurface();
+  WindowSurface(const WindowSurface&) = delete;
+  WindowSurface& operator=(const WindowSurface&) = delete;
 
   // Fetches the window's surface, at the start and again after the window changed size;
-  // false when SDL has none to give.
+  // false when SDL has none to give. Its memory is made ready on a thread of its own
+  // meanwhile, done before the next present.
   bool take();
   // The window changed size: its old surface is gone.
-  void lose() { surface_ = nullptr; }
+  void lose();
   bool ready() const { return surface_ != nullptr; }
   int width() const { return surface_ ? surface_->w : 0; }
   int height() const { return surface_ ? surface_->h : 0; }
@@ -45,6 +50,7 @@ class WindowSurface {
 
  private:
   void present_converted(const Image& pixels);
+  void settle();  // waits until the surface's memory is ready
 
   SDL_Window* window_;
   Rgb letterbox_;
@@ -55,6 +61,7 @@ class WindowSurface {
   ScaleBlit blit_;
   std::vector<std::uint8_t> shown_;  // the view as last presented
   std::vector<SDL_Rect> rects_;      // the window's changed rectangles, kept from present to present
+  std::future<void> preparing_;
 };
 
 }  // namespace rt

@@ -47,7 +47,8 @@ int main(int /*argc*/, char** /*argv*/) {
   // Not black, so that the probe tells the frame from an empty window.
   rt::Image frame(rt::kViewWidth, rt::kViewHeight);
   fill(frame, 0, 0, frame.width, frame.height, 0x101830);
-  screen.present(frame, true);
+  const rt::PixelArea patch{32, 176, 160, 192};
+  screen.present(frame, true, {});
   rt::start_mark("first_present");
 
   bool lit = false;
@@ -60,12 +61,12 @@ int main(int /*argc*/, char** /*argv*/) {
       whole = true;
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       lit = !lit;
-      fill(frame, 32, 176, 160, 192, lit ? 0xFFFFFF : 0x101830);
+      fill(frame, patch.x0, patch.y0, patch.x1, patch.y1, lit ? 0xFFFFFF : 0x101830);
     } else {
       continue;
     }
     if (!screen.ready() && !screen.take()) continue;
-    screen.present(frame, whole);
+    screen.present(frame, whole, {patch});
   }
   SDL_DestroyWindow(opened.window);
   SDL_Quit();

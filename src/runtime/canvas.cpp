@@ -228,11 +228,109 @@ void Canvas::begin_recording() {
 
 bool Canvas::finish_recording() {
   recording_ = false;
-  if (have_previous_ && commands_ == previous_) return false;
+  if (have_previous_ && commands_ == previous_) {
+    changed_.clear();
+    return false;
+  }
+  note_changes();
+  previous_start_x_ = offset_x_;
+  previous_start_y_ = offset_y_;
   for (const Command& c : commands_) replay(c);
   previous_.swap(commands_);
   have_previous_ = true;
   return true;
+}
+
+bool Canvas::footprint(const Command& c, double x, double y, PixelArea& out) const {
+  const auto& v = c.v;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  auto take = [&](std::initializer_list<double> xs, std::initializer_list<double> ys) {
+    x0 = std::min(xs) - x;
+    x1 = std::max(xs) - x;
+    y0 = std::min(ys) - y;
+    y1 = std::max(ys) - y;
+  };
+  switch (c.kind) {
+    case Command::Kind::Offset:
+    case Command::Kind::Clear:
+      return false;
+    case Command::Kind::Rect:
+      take({v[0], v[0] + v[2]}, {v[1], v[1] + v[3]});
+      break;
+    case Command::Kind::Line:
+      take({v[0], v[2]}, {v[1], v[3]});
+      break;
+    case Command::Kind::Triangle:
+      take({v[0], v[2], v[4]}, {v[1], v[3], v[5]});
+      break;
+    case Command::Kind::Image: {
+      // The frame's box, scaled and turned about its corner as image() turns it.
+      const double w = c.frame_w * v[2], h = c.frame_h * v[3];
+      const double rad = v[4] * std::numbers::pi / 180.0;
+      const double cs = std::cos(rad), sn = std::sin(rad);
+      take({v[0], v[0] + cs * w, v[0] + sn * h, v[0] + cs * w + sn * h},
+           {v[1], v[1] - sn * w, v[1] + cs * h, v[1] - sn * w + cs * h});
+      break;
+    }
+  }
+  if (!all_finite({x0, y0, x1, y1})) return false;
+  // Every primitive rounds to pixels within one of these edges; two more keep clear of
+  // the last bit of the turning above.
+  out = PixelArea{clamp_to(std::floor(x0) - 2, 0, buffer_.width), clamp_to(std::floor(y0) - 2, 0, buffer_.height),
+                  clamp_to(std::ceil(x1) + 3, 0, buffer_.width), clamp_to(std::ceil(y1) + 3, 0, buffer_.height)};
+  return true;
+}
+
+void Canvas::note_changes() {
+  changed_.clear();
+  const PixelArea whole{0, 0, buffer_.width, buffer_.height};
+  if (!have_previous_ || offset_x_ != previous_start_x_ || offset_y_ != previous_start_y_) {
+    changed_.push_back(whole);
+    return;
+  }
+  // What both recordings share at their start and at their end draws the same pixels,
+  // unless what lies between them differs: only that part's footprints can change.
+  const std::size_t n = previous_.size(), m = commands_.size();
+  std::size_t head = 0;
+  while (head < n && head < m && previous_[head] == commands_[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < n - head && tail < m - head && previous_[n - 1 - tail] == commands_[m - 1 - tail]) ++tail;
+  double x = offset_x_, y = offset_y_;
+  for (std::size_t i = 0; i < head; ++i) {
+    if (commands_[i].kind == Command::Kind::Offset) {
+      x = commands_[i].v[0];
+      y = commands_[i].v[1];
+    }
+  }
+  // An offset between them moves all that follows: only then is everything redrawn.
+  constexpr std::size_t kMost = 8;
+  const auto add = [&](const Command& c) {
+    PixelArea f;
+    if (!footprint(c, x, y, f)) return false;
+    if (f.x0 >= f.x1 || f.y0 >= f.y1) return true;
+    for (PixelArea& a : changed_) {
+      if (f.x0 <= a.x1 && a.x0 <= f.x1 && f.y0 <= a.y1 && a.y0 <= f.y1) {
+        a = joined(a, f);
+        return true;
+      }
+    }
+    changed_.push_back(f);
+    if (changed_.size() > 4 * kMost) join_down_to(changed_, kMost);
+    return true;
+  };
+  for (std::size_t i = head; i < n - tail; ++i) {
+    if (!add(previous_[i])) {
+      changed_.assign(1, whole);
+      return;
+    }
+  }
+  for (std::size_t i = head; i < m - tail; ++i) {
+    if (!add(commands_[i])) {
+      changed_.assign(1, whole);
+      return;
+    }
+  }
+  join_down_to(changed_, kMost);
 }
 
 void Canvas::replay(const Command& c) {
@@ -410,8 +508,8 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 void Canvas::image(const Sprite& sprite, int frame, double x, double y, double xscale,
                    double yscale, double angle, double alpha, Rgb tint) {
   if (recording_) {
-    commands_.push_back(
-        {Command::Kind::Image, {x, y, xscale, yscale, angle, alpha}, &sprite, frame, tint});
+    commands_.push_back({Command::Kind::Image, {x, y, xscale, yscale, angle, alpha}, &sprite, frame, tint,
+                         sprite.frame_width, sprite.frame_height});
     return;
   }
   const unsigned a = alpha_255(alpha);

@@ -67,37 +67,12 @@ namespace {
 constexpr int kSpanGap = 32;
 constexpr int kRowGap = 8;
 
-long long area_of(const PixelArea& a) { return static_cast<long long>(a.x1 - a.x0) * (a.y1 - a.y0); }
-
-PixelArea joined(const PixelArea& a, const PixelArea& b) {
-  return PixelArea{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 bool same_pixel(const std::uint8_t* a, const std::uint8_t* b, int x) { return std::memcmp(a + x * 4, b + x * 4, 4) == 0; }
-
-// Joins the two rectangles whose join adds least, until few enough remain.
-void join_down_to(std::vector<PixelArea>& areas, std::size_t most) {
-  while (areas.size() > most) {
-    std::size_t best_i = 0, best_j = 1;
-    long long best = -1;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-      for (std::size_t j = i + 1; j < areas.size(); ++j) {
-        const long long extra = area_of(joined(areas[i], areas[j])) - area_of(areas[i]) - area_of(areas[j]);
-        if (best < 0 || extra < best) {
-          best = extra;
-          best_i = i;
-          best_j = j;
-        }
-      }
-    }
-    areas[best_i] = joined(areas[best_i], areas[best_j]);
-    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(best_j));
-  }
-}
 
 }  // namespace
 
-std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last) {
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last,
+                                     const std::vector<PixelArea>& within) {
   const std::size_t row_bytes = static_cast<std::size_t>(now.width) * 4;
   if (last.size() != now.rgba.size()) {
     last = now.rgba;
@@ -105,29 +80,44 @@ std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>
     return {PixelArea{0, 0, now.width, now.height}};
   }
   std::vector<PixelArea> areas;
-  std::vector<PixelArea> spans;
+  std::vector<PixelArea> segments, spans;
   for (int y = 0; y < now.height; ++y) {
+    // The parts of this row that may differ, left to right, overlaps joined.
+    segments.clear();
+    for (const PixelArea& w : within) {
+      if (y < w.y0 || y >= w.y1) continue;
+      const int x0 = std::max(w.x0, 0), x1 = std::min(w.x1, now.width);
+      if (x0 < x1) segments.push_back(PixelArea{x0, y, x1, y + 1});
+    }
+    if (segments.empty()) continue;
+    std::sort(segments.begin(), segments.end(), [](const PixelArea& a, const PixelArea& b) { return a.x0 < b.x0; });
     const std::uint8_t* a = now.rgba.data() + y * row_bytes;
     std::uint8_t* b = last.data() + y * row_bytes;
-    if (std::memcmp(a, b, row_bytes) == 0) continue;
-    // Whole pixels are compared as words: the row differs somewhere, find where.
-    int x0 = 0;
-    while (same_pixel(a, b, x0)) ++x0;
-    int x1 = now.width;
-    while (same_pixel(a, b, x1 - 1)) --x1;
-    // The row's changes as spans, split where a long enough run of pixels is unchanged.
     spans.clear();
-    int span_start = x0, last_changed = x0;
-    for (int x = x0 + 1; x < x1; ++x) {
-      if (same_pixel(a, b, x)) continue;
-      if (x - last_changed > kSpanGap) {
-        spans.push_back(PixelArea{span_start, y, last_changed + 1, y + 1});
-        span_start = x;
+    for (std::size_t i = 0; i < segments.size();) {
+      const int from = segments[i].x0;
+      int to = segments[i].x1;
+      for (++i; i < segments.size() && segments[i].x0 <= to; ++i) to = std::max(to, segments[i].x1);
+      const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
+      if (std::memcmp(a + from * 4, b + from * 4, bytes) == 0) continue;
+      // Whole pixels are compared as words: the segment differs somewhere, find where.
+      int x0 = from;
+      while (same_pixel(a, b, x0)) ++x0;
+      int x1 = to;
+      while (same_pixel(a, b, x1 - 1)) --x1;
+      // Its changes as spans, split where a long enough run of pixels is unchanged.
+      int span_start = x0, last_changed = x0;
+      for (int x = x0 + 1; x < x1; ++x) {
+        if (same_pixel(a, b, x)) continue;
+        if (x - last_changed > kSpanGap) {
+          spans.push_back(PixelArea{span_start, y, last_changed + 1, y + 1});
+          span_start = x;
+        }
+        last_changed = x;
       }
-      last_changed = x;
+      spans.push_back(PixelArea{span_start, y, x1, y + 1});
+      std::memcpy(b + x0 * 4, a + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
     }
-    spans.push_back(PixelArea{span_start, y, x1, y + 1});
-    std::memcpy(b + x0 * 4, a + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
     // Each span grows a rectangle it touches that reached down to just above it, or
     // starts one; a span that touches two joins them.
     for (const PixelArea& span : spans) {
@@ -151,6 +141,10 @@ std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>
   }
   join_down_to(areas, kMostChangedAreas);
   return areas;
+}
+
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last) {
+  return changed_areas(now, last, {PixelArea{0, 0, now.width, now.height}});
 }
 
 PixelArea window_area(const PixelArea& area, const ViewPlacement& p, int view_w, int view_h) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/image.h"
+#include "runtime/pixel_area.h"
 #include "runtime/view_placement.h"
 
 namespace rt {
@@ -23,12 +24,6 @@ struct PixelLayout {
   }
 };
 
-// A rectangle of view pixels, [x0, x1) by [y0, y1).
-struct PixelArea {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool operator==(const PixelArea&) const = default;
-};
-
 // Rectangles that together cover every pixel of `now` that differs from `last`, and
 // little besides: a step changes a board cell or two and the move counter far to their
 // left, and one box around both would copy most of the view. Changes less than a few
@@ -37,6 +32,9 @@ struct PixelArea {
 // different.
 constexpr std::size_t kMostChangedAreas = 8;
 std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last);
+// The same where only the pixels `within` can differ from `last`: the rest is not read.
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last,
+                                     const std::vector<PixelArea>& within);
 
 // The window pixels that the view pixels in `area` cover under placement `p`.
 PixelArea window_area(const PixelArea& area, const ViewPlacement& p, int view_w, int view_h);

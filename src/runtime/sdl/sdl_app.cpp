@@ -241,7 +241,7 @@ void Desktop::read_pads() {
 void Desktop::present() {
   if (!must_present_ && !world_->frame_changed()) return;
   if (!screen_->ready() && !screen_->take()) return;  // tried again at the next frame that changes
-  screen_->present(world_->canvas().pixels(), must_present_);
+  screen_->present(world_->canvas().pixels(), must_present_, world_->canvas().changed());
   must_present_ = false;
 }
 

@@ -122,12 +122,12 @@ void WindowSurface::present_converted(const Image& pixels) {
   SDL_UpdateWindowSurface(window_);
 }
 
-void WindowSurface::present(const Image& pixels, bool whole) {
+void WindowSurface::present(const Image& pixels, bool whole, const std::vector<PixelArea>& may_differ) {
   settle();
   whole = whole || shown_.empty();
   const ViewPlacement p = place_view(surface_->w, surface_->h);
   if (surface_->format->BytesPerPixel != 4) return present_converted(pixels);
-  std::vector<PixelArea> areas = changed_areas(pixels, shown_);
+  std::vector<PixelArea> areas = changed_areas(pixels, shown_, may_differ);
   if (whole) areas.assign(1, PixelArea{0, 0, pixels.width, pixels.height});
   if (areas.empty()) return;
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;

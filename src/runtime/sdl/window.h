@@ -44,9 +44,9 @@ class WindowSurface {
   int height() const { return surface_ ? surface_->h : 0; }
 
   // Copies the view into the window, scaled and letterboxed: all of it when `whole` or
-  // when nothing of ours is shown yet, else only the rectangle that changed since the
-  // last present. Needs ready().
-  void present(const Image& pixels, bool whole);
+  // when nothing of ours is shown yet, else only what changed since the last present, of
+  // which nothing lies outside `may_differ`. Needs ready().
+  void present(const Image& pixels, bool whole, const std::vector<PixelArea>& may_differ);
 
  private:
   void present_converted(const Image& pixels);

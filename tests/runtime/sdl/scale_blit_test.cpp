@@ -133,6 +133,18 @@ TEST(ScaleBlit, ChangedAreasAreWhatDiffersWithNearChangesTogether) {
   EXPECT_EQ(sorted(rt::changed_areas(view, shown)), (Areas{cells, counter}));
 }
 
+TEST(ScaleBlit, ChangedAreasLookOnlyWhereTheFrameMayDiffer) {
+  rt::Image view(640, 400);
+  std::vector<std::uint8_t> shown;
+  rt::changed_areas(view, shown);
+  put(view, 50, 50, 1, 1, 1);
+  put(view, 400, 300, 1, 1, 1);
+  put(view, 58, 41, 1, 1, 1);
+  EXPECT_EQ(rt::changed_areas(view, shown, {{40, 40, 60, 60}, {45, 45, 55, 55}}), (Areas{{50, 41, 59, 51}}));
+  // What was not looked at is still taken as unshown.
+  EXPECT_EQ(rt::changed_areas(view, shown), (Areas{{400, 300, 401, 301}}));
+}
+
 TEST(ScaleBlit, ChangedAreasStayFewAndMissNothingWhereverTheChangesFall) {
   std::uint32_t seed = 12345;
   auto next = [&seed](int n) {

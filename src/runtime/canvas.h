@@ -75,11 +75,15 @@ class Canvas {
   void replay(const Command& c);
   // Fills changed_ from what differs between previous_ and commands_.
   void note_changes();
+  // Draws commands_ into changed_ alone; false when only a whole frame will do.
+  bool redraw_changed();
   // The buffer pixels a command can touch with the offset (x, y) in effect; false when
   // that cannot be told.
   bool footprint(const Command& c, double x, double y, PixelArea& out) const;
 
   Image buffer_;
+  // Where drawing lands: the whole buffer, but for the parts of a frame drawn anew alone.
+  PixelArea clip_;
   double offset_x_ = 0;
   double offset_y_ = 0;
   bool recording_ = false;

@@ -497,13 +497,15 @@ TEST(CanvasRecording, DrawsWhatDirectCallsDrawAndSkipsARepeat) {
   EXPECT_EQ(recorded.pixels().rgba, direct.pixels().rgba);
 
   // The same calls again draw nothing; the buffer keeps the frame.
+  const std::uint8_t drawn = recorded.pixels().at(0, 399)[0];
   recorded.pixels().at(0, 399)[0] = 7;  // a mark that a redraw would wipe
   recorded.begin_recording();
   scene(recorded, glyphs, font, 0);
   EXPECT_FALSE(recorded.finish_recording());
   EXPECT_EQ(recorded.pixels().at(0, 399)[0], 7);
+  recorded.pixels().at(0, 399)[0] = drawn;
 
-  // One call different: the whole frame is drawn anew.
+  // Calls different: the frame is the one they draw.
   recorded.begin_recording();
   scene(recorded, glyphs, font, 1);
   EXPECT_TRUE(recorded.finish_recording());

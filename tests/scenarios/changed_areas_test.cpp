@@ -1,6 +1,8 @@
 // Every pixel a frame changes lies in the canvas's changed areas, on every screen and
 // through every kind of change: the desktop copies only those areas to the window, so a
-// pixel outside them would stay stale on screen.
+// pixel outside them would stay stale on screen. And a frame drawn only there is, pixel
+// for pixel, the frame drawn whole: a twin of the game, given the same input, draws every
+// frame whole beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,22 +26,28 @@ class Watch {
     for (int i = 0; i < n; ++i) frame();
   }
   void tap(rt::Key k) {
-    run_.input().key_held[static_cast<int>(k)] = run_.input().key_pressed[static_cast<int>(k)] = true;
+    both([k](rt::Input& in) { in.key_held[static_cast<int>(k)] = in.key_pressed[static_cast<int>(k)] = true; });
     frame();
-    run_.input().key_held[static_cast<int>(k)] = false;
+    both([k](rt::Input& in) { in.key_held[static_cast<int>(k)] = false; });
   }
   void click(double x, double y) {
-    run_.input().pointer_x = x;
-    run_.input().pointer_y = y;
-    run_.input().pointer_pressed = run_.input().pointer_held = true;
+    both([x, y](rt::Input& in) {
+      in.pointer_x = x;
+      in.pointer_y = y;
+      in.pointer_pressed = in.pointer_held = true;
+    });
     frame();
-    run_.input().pointer_held = false;
-    run_.input().pointer_released = true;
+    both([](rt::Input& in) {
+      in.pointer_held = false;
+      in.pointer_released = true;
+    });
     frame();
   }
   void point(double x, double y) {
-    run_.input().pointer_x = x;
-    run_.input().pointer_y = y;
+    both([x, y](rt::Input& in) {
+      in.pointer_x = x;
+      in.pointer_y = y;
+    });
     frame();
   }
   // The share of the view the last frame's changed areas hold.
@@ -53,11 +61,20 @@ class Watch {
 
  private:
   const rt::Canvas& canvas() const { return run_.world().canvas(); }
+  template <class F>
+  void both(F set) {
+    set(run_.input());
+    set(twin_.input());
+  }
 
   void frame() {
     const std::vector<std::uint8_t> before = canvas().pixels().rgba;
     run_.frames(1);
+    twin_.world().canvas().redraw_next();
+    twin_.frames(1);
     const rt::Image& now = canvas().pixels();
+    ASSERT_EQ(now.rgba, twin_.world().canvas().pixels().rgba)
+        << "frame " << run_.world().frame() << " on " << run_.world().screen() << " is not the frame drawn whole";
     const auto& areas = canvas().changed();
     if (!run_.world().frame_changed()) {
       EXPECT_TRUE(areas.empty());
@@ -80,6 +97,7 @@ class Watch {
   }
 
   GameRun& run_;
+  GameRun twin_;
   int changed_frames_ = 0;
   int told_apart_ = 0;
 };
@@ -107,6 +125,11 @@ TEST(ChangedAreas, HoldEveryChangedPixelWithKeysThroughIntroIndexAndPuzzle) {
   ASSERT_EQ(run.world().screen(), "index");
   watch.tap(rt::Key::PageDown);  // the pages scroll
   watch.frames(60);
+  ASSERT_EQ(run.world().view_y, 400);
+  watch.tap(rt::Key::Right);  // the cursor moves on a page seen from below its top
+  watch.frames(10);
+  watch.tap(rt::Key::Left);
+  watch.frames(10);
   watch.tap(rt::Key::PageUp);
   watch.frames(60);
   watch.tap(rt::Key::Down);

@@ -246,22 +246,35 @@ bool Canvas::finish_recording() {
 bool Canvas::redraw_changed() {
   const PixelArea whole{0, 0, buffer_.width, buffer_.height};
   if (changed_.empty() || changed_.front() == whole) return false;
+  // Past half the frame, one pass over all of it costs less than a pass per area.
+  long long covered = 0;
+  for (const PixelArea& a : changed_) covered += static_cast<long long>(a.x1 - a.x0) * (a.y1 - a.y0);
+  if (2 * covered > static_cast<long long>(whole.x1) * whole.y1) return false;
   // The frame must start by clearing all it is drawn over: an area drawn twice where two
   // overlap, or over what the frame before left there, then comes out as once.
   std::size_t first = 0;
   while (first < commands_.size() && commands_[first].kind == Command::Kind::Offset) ++first;
   if (first == commands_.size() || commands_[first].kind != Command::Kind::Clear) return false;
-  // Each area gets every call that can reach it, in order, with the offsets in effect.
+  // Where each call can reach, with the offsets in effect (the whole frame for an offset,
+  // a clear, or a call whose reach cannot be told).
   const double start_x = offset_x_, start_y = offset_y_;
+  reach_.resize(commands_.size());
+  double x = start_x, y = start_y;
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::Offset) {
+      x = c.v[0];
+      y = c.v[1];
+    }
+    if (!footprint(c, x, y, reach_[i])) reach_[i] = whole;
+  }
+  // Each area gets every call that can reach it, in order.
   for (const PixelArea& area : changed_) {
     clip_ = area;
     set_offset(start_x, start_y);
-    for (const Command& c : commands_) {
-      PixelArea f;
-      if (c.kind == Command::Kind::Offset || c.kind == Command::Kind::Clear || !footprint(c, offset_x_, offset_y_, f) ||
-          (f.x0 < area.x1 && area.x0 < f.x1 && f.y0 < area.y1 && area.y0 < f.y1)) {
-        replay(c);
-      }
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      const PixelArea& f = reach_[i];
+      if (f.x0 < area.x1 && area.x0 < f.x1 && f.y0 < area.y1 && area.y0 < f.y1) replay(commands_[i]);
     }
   }
   clip_ = whole;

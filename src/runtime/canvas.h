@@ -92,6 +92,7 @@ class Canvas {
   std::vector<Command> previous_;
   double previous_start_x_ = 0, previous_start_y_ = 0;  // the offset previous_ was drawn from
   std::vector<PixelArea> changed_;
+  std::vector<PixelArea> reach_;  // per call of commands_, redraw_changed's own
 };
 
 }  // namespace rt

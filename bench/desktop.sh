@@ -65,6 +65,9 @@ probe() {
   local home="$work/home-$1"
   [ "$first_start" = 1 ] && rm -rf "$home"
   mkdir -p "$home"
+  # The start before has just been stopped: let the X server and the system be done with
+  # it, so that no start pays for the one before.
+  sleep 0.5
   HOME="$home" XDG_DATA_HOME="$home/.local/share" "$work/probe" "$(realpath "$2")" "$3" "$4" "$5.err" \
     >"$5" 2>/dev/null || true
 }

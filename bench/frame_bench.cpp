@@ -67,8 +67,8 @@ void BM_FrameUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUnchanged);
 
-// The intro before its scroller starts draws the same frame again: the index at rest
-// is measured against it.
+// The intro as it plays on, from its second second: most of its frames change only in
+// part (the logo, later the scroller and the object), and are drawn only there.
 void BM_FrameIntroUnchanged(benchmark::State& state) {
   Running r("intro");
   for (auto _ : state) r.h->run(1);

@@ -257,7 +257,7 @@ std::optional<std::filesystem::path> Storage::path_of(const std::string& name) c
   return folder_ / name;
 }
 
-bool Storage::file_exists(const std::string& name) const {
+bool Storage::stored(const std::string& name) const {
   auto p = path_of(name);
   if (!p) return false;
   if (!has_folder()) return memory_.count(name) != 0;
@@ -266,7 +266,7 @@ bool Storage::file_exists(const std::string& name) const {
 }
 
 bool Storage::exists(const std::string& name) const {
-  return file_exists(name) || (path_of(name) && has_pending(name));
+  return stored(name) || (path_of(name) && has_pending(name));
 }
 
 bool Storage::remove(const std::string& name) {
@@ -350,9 +350,9 @@ std::optional<std::vector<std::string>> Storage::read_lines(const std::string& n
   if (pending.whole) {
     lines = *pending.whole;
   } else {
-    auto stored = read_stored(name, capped(limits, pending.line_count), cut);
-    if (!stored && file_exists(name)) return std::nullopt;
-    if (stored) lines = std::move(*stored);
+    auto on_disk = read_stored(name, capped(limits, pending.line_count), cut);
+    if (!on_disk && stored(name)) return std::nullopt;
+    if (on_disk) lines = std::move(*on_disk);
     lines.resize(pending.line_count, pending.fill);
     for (const auto& [i, text] : pending.lines) {
       if (i < lines.size()) lines[i] = text;
@@ -378,7 +378,7 @@ bool Storage::write_lines(const std::string& name, const std::vector<std::string
   // Even a whole new file never takes the place of one that could not be read: what it
   // holds would be gone without ever having been seen.
   const bool blocked =
-      (lock && lock->held_elsewhere()) || (file_exists(name) && !read_stored(name, {0, 0, 0}, nullptr));
+      (lock && lock->held_elsewhere()) || (stored(name) && !read_stored(name, {0, 0, 0}, nullptr));
   if (!blocked && commit(name, lines)) {
     pending_.erase(name);
     return true;
@@ -410,13 +410,13 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
   if (pending.whole) {
     lines = *pending.whole;
   } else {
-    if (file_exists(name)) {
+    if (stored(name)) {
       bool stopped = false;
-      auto stored = read_stored(name, capped(limits, line_count), nullptr, &stopped);
+      auto on_disk = read_stored(name, capped(limits, line_count), nullptr, &stopped);
       // Whatever the file holds, it was not read (or not as far as the lines to keep):
       // writing now would replace it with lines that never came from it.
-      if (!stored || stopped) return WriteResult::unreadable;
-      lines = std::move(*stored);
+      if (!on_disk || stopped) return WriteResult::unreadable;
+      lines = std::move(*on_disk);
     }
     lines.resize(line_count, fill);
     for (auto& line : lines) {

@@ -40,7 +40,10 @@ class Storage {
 
   bool has_folder() const { return !folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
+  // A file of this name, or changes to it still waiting to be written.
   bool exists(const std::string& name) const;
+  // A regular file of this name is in the folder now; waiting changes do not count.
+  bool stored(const std::string& name) const;
   bool remove(const std::string& name);
 
   // The lines without their terminators (LF, CR LF or a lone CR) and without a UTF-8
@@ -95,7 +98,6 @@ class Storage {
   };
 
   std::optional<std::filesystem::path> path_of(const std::string& name) const;
-  bool file_exists(const std::string& name) const;
   // The folder whose lock a rewrite of the file takes.
   std::filesystem::path lock_folder(const std::string& name) const;
   // `stopped`: the scan limit ended the read before the lines wanted were all seen.

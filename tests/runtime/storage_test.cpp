@@ -56,6 +56,8 @@ TEST(Storage, AFolderThatCannotBeWrittenFailsWithoutHarm) {
   // What could not be written is still what the storage holds for the run.
   EXPECT_EQ(*s.read_lines("x.ini"), std::vector<std::string>{"1111"});
   EXPECT_TRUE(s.has_pending("x.ini"));
+  EXPECT_TRUE(s.exists("x.ini"));
+  EXPECT_FALSE(s.stored("x.ini"));
 }
 
 }  // namespace
@@ -263,6 +265,7 @@ TEST(Storage, WhatIsNotAFileIsNeitherReadNorReplaced) {
       ok = !s.read_lines(name) && ok;
       ok = !s.write_lines(name, {"1111"}) && ok;
       ok = s.rewrite_lines(name, {{0, "x"}}, 2, "-", {}) != rt::WriteResult::written && ok;
+      ok = s.exists(name) && !s.stored(name) && ok;  // the change waits; no file is there
       return *s.read_lines(name) == (std::vector<std::string>{"x", "-"}) && ok;  // kept for the run
     })) << name;
   }

@@ -1,9 +1,9 @@
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace puzzles {
+namespace solver {
 
 void StateSet::clear(std::size_t expected) {
   std::size_t cap = 1 << 12;
@@ -219,4 +219,4 @@ bool replay(const Board& board, const std::string& moves, Board& out) {
   return true;
 }
 
-}  // namespace puzzles
+}  // namespace solver

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
+#include "solver/board.h"
 
-namespace puzzles {
+namespace solver {
 
 // A position packed into one word: the box mask in bits 0..47, the player cell above.
 using State = std::uint64_t;
@@ -68,4 +68,4 @@ SolveResult solve(const Board& board, std::size_t max_states = 0);
 // `out` holds the final position.
 bool replay(const Board& board, const std::string& moves, Board& out);
 
-}  // namespace puzzles
+}  // namespace solver

@@ -59,6 +59,40 @@ struct SolveResult {
   std::size_t states = 0;
 };
 
+// The search of solve(), able to stop after any number of expanded positions and go on
+// later from where it stopped: the game spreads one search over many frames.
+class MovesSearch {
+ public:
+  // Forgets any search in progress and begins one from the board's boxes and player,
+  // with room for about `expected` positions before the set of seen ones has to grow.
+  void start(const Board& board, std::size_t expected = std::size_t{1} << 14);
+  // Expands at most `budget` positions (0: no limit) and returns how many it expanded.
+  // With max_states, the search gives up once it has seen more positions than that.
+  std::size_t run(std::size_t budget, std::size_t max_states = 0);
+  bool done() const { return status_ != Status::Running; }
+  std::size_t seen() const { return seen_.size(); }
+  // After done(): the result, as solve() gives it.
+  SolveResult result() const;
+
+ private:
+  struct Node {
+    State state;
+    std::uint32_t parent;
+    std::uint8_t move;  // index into "lurdLURD"
+  };
+  enum class Status { Running, Solved, Unsolvable, GaveUp };
+  void finish(Status s, std::uint32_t last = 0);
+
+  Tables t_;
+  Mask targets_ = 0;
+  StateSet seen_;
+  std::vector<Node> nodes_;
+  std::size_t head_ = 0;
+  std::size_t states_ = 0;
+  Status status_ = Status::Unsolvable;
+  std::string solution_;
+};
+
 // max_states = 0: no budget.
 SolveResult solve(const Board& board, std::size_t max_states = 0);
 

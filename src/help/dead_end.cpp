@@ -8,9 +8,9 @@
 
 namespace tv {
 
-std::vector<WarningLine> dead_end_lines(const controller& c) {
-  if (get_virtualgamepad_setting(c) == 1) return {{16, 216, "DEAD END"}, {16, 232, "UNDO OR HINT"}};
-  return {{16, 128, "DEAD END"}, {16, 144, "UNDO OR HINT"}};
+WarningLine dead_end_line(const controller& c) {
+  if (get_virtualgamepad_setting(c) == 1) return {16, 224, "DEAD END"};
+  return {16, 136, "DEAD END"};
 }
 
 void draw_dead_end(const controller& c, solver::Mask lost_boxes, rt::Canvas& canvas) {
@@ -19,7 +19,8 @@ void draw_dead_end(const controller& c, solver::Mask lost_boxes, rt::Canvas& can
     const int cell = std::countr_zero(rest);
     canvas.image(mark, 0, help::corner_x(cell), help::corner_y(cell));
   }
-  for (const WarningLine& line : dead_end_lines(c)) canvas.text(c.game.font16, line.x, line.y, line.text);
+  const WarningLine line = dead_end_line(c);
+  canvas.text(c.game.font16, line.x, line.y, line.text);
 }
 
 }  // namespace tv

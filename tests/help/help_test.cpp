@@ -148,7 +148,7 @@ TEST(Help, DeadEndIsShownAndTheCommandGoesBackToSafety) {
   EXPECT_GT(ask_for_hint(run), 0);
 }
 
-// In a dead end the warning's two lines and the cross on the lost box are all that the
+// In a dead end the warning's line and the cross on the lost box are all that the
 // screen gains, in either layout and with the tutorial showing: the same game with the
 // help taken away draws every other pixel alike.
 TEST(Help, TheWarningAndTheMarkAreAllThatADeadEndAdds) {
@@ -171,10 +171,9 @@ TEST(Help, TheWarningAndTheMarkAreAllThatADeadEndAdds) {
       bool inked = false;
     };
     std::vector<Box> allowed;
-    for (const auto& l : tv::dead_end_lines(with.c())) {
-      const int x = static_cast<int>(l.x), y = static_cast<int>(l.y);
-      allowed.push_back({x, y, x + 16 * static_cast<int>(std::string(l.text).size()), y + 16});
-    }
+    const tv::WarningLine l = tv::dead_end_line(with.c());
+    const int x0 = static_cast<int>(l.x), y0 = static_cast<int>(l.y);
+    allowed.push_back({x0, y0, x0 + 16 * static_cast<int>(std::string(l.text).size()), y0 + 16});
     allowed.push_back({367, 200, 367 + 48, 200 + 48});  // the lost box's cell
     const rt::Image& a = with.world().canvas().pixels();
     const rt::Image& b = without.world().canvas().pixels();

@@ -46,6 +46,7 @@ class BoxSearch {
   bool done() const { return status_ != Status::Running; }
   bool lost() const { return status_ == Status::Lost; }
   bool gave_up() const { return status_ == Status::GaveUp; }
+  std::size_t bytes() const { return seen_.bytes() + queue_.capacity() * sizeof(State); }
 
  private:
   enum class Status { Running, Reaches, Lost, GaveUp };
@@ -83,6 +84,8 @@ class Analysis {
   Mask lost_boxes() const { return lost_; }
   // Budget used since start().
   std::size_t states() const { return states_; }
+  // Memory held, in bytes: kept from one analysis to the next, so the most any needed.
+  std::size_t bytes() const { return moves_.bytes() + box_search_.bytes(); }
 
  private:
   enum class Phase { Moves, Boxes, Done };

@@ -27,6 +27,7 @@ class StateSet {
   void clear(std::size_t expected = 1 << 12);
   bool insert(State s);  // true when s was not yet in the set
   std::size_t size() const { return size_; }
+  std::size_t bytes() const { return slots_.capacity() * sizeof(State); }
 
  private:
   void grow();
@@ -71,6 +72,8 @@ class MovesSearch {
   std::size_t run(std::size_t budget, std::size_t max_states = 0);
   bool done() const { return status_ != Status::Running; }
   std::size_t seen() const { return seen_.size(); }
+  // Memory held, in bytes: kept between searches, so also the most any search needed.
+  std::size_t bytes() const { return seen_.bytes() + nodes_.capacity() * sizeof(Node); }
   // After done(): the result, as solve() gives it.
   SolveResult result() const;
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "help/dead_end.h"
@@ -244,6 +245,26 @@ TEST(Help, TheTouchButtonAsksAndLeavesWithTheBanner) {
   GameRun keys(kCornerPuzzle);
   keys.open_puzzle(1, 0);
   EXPECT_FALSE(keys.world().exists<tv::hint>());
+}
+
+// Boards the help cannot speak of: a puzzle that is not in the file (no board at all), one
+// wider than the grid, one with a box too many. The command does nothing and nothing breaks.
+TEST(Help, BoardsWithoutAnAnswerLeaveTheCommandIdle) {
+  const std::vector<std::string> files = {
+      kCornerPuzzle,
+      "##########\r\n#@ $    .#\r\n##########\r\nTitle: Level 2\r\nAuthor: Test\r\nLimit: 7\r\n",
+      "######\r\n#@$$.#\r\n######\r\nTitle: Level 2\r\nAuthor: Test\r\nLimit: 1\r\n",
+  };
+  for (const auto& file : files) {
+    GameRun run(file);
+    run.open_puzzle(2, 0);
+    run.tap(rt::Key::F8);
+    run.frames(40);
+    const nlohmann::json h = tv::help_state(run.world());
+    EXPECT_EQ(h["hint"], nullptr);
+    EXPECT_EQ(h["dead_end"], false);
+    EXPECT_FALSE(run.world().first<tv::help>()->active());
+  }
 }
 
 }  // namespace

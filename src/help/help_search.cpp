@@ -213,23 +213,20 @@ std::size_t help::step_safety(std::size_t budget) {
         finish_safety();
         break;
       }
-      const int mid = (safety_.safe + safety_.dead) / 2;
-      solver::State s = 0;
-      position_of_entry(mid, s);
-      probe_.start(board_at(s), false);
-      safety_.probing = mid;
+      // start_safety() has read every entry between, so this one reads too.
+      safety_.probing = (safety_.safe + safety_.dead) / 2;
+      position_of_entry(safety_.probing, safety_.probed);
+      probe_.start(board_at(safety_.probed), false);
     }
     used += probe_.run(budget - used);
     if (!probe_.done()) break;
-    solver::State s = 0;
-    position_of_entry(safety_.probing, s);
     const solver::Verdict v = probe_.verdict();
     if (v == solver::Verdict::Unknown) {  // too large to decide: no way back is guessed
       safety_ = Safety{};
       asked_ = false;
       break;
     }
-    if (!known_.count(s)) known_[s] = Known{v, probe_.lost_boxes(), false};
+    known_.try_emplace(safety_.probed, Known{v, probe_.lost_boxes(), false});
     if (v == solver::Verdict::Solvable) safety_.safe = safety_.probing;
     else safety_.dead = safety_.probing;
     safety_.probing = 0;

@@ -62,6 +62,7 @@ class help : public rt::Instance {
     bool running = false;
     int safe = 0, dead = 0;
     int probing = 0;  // the entry the probe analyses, 0 while none
+    solver::State probed = 0;  // its position
   };
 
   // Reads the puzzle's layout again when the puzzle changed.

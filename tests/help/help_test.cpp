@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/puzzles/puzzle_reader.h"
 #include "game/game.h"
 #include "help/dead_end.h"
 #include "help/help_search.h"
 #include "help/hint_command.h"
 #include "help/hint_marker.h"
 #include "play/pieces.h"
+#include "solver/analysis.h"
 #include "play/solved.h"
 #include "shell/commands.h"
 #include "support/game_run.h"
@@ -147,6 +152,57 @@ TEST(Help, DeadEndIsShownAndTheCommandGoesBackToSafety) {
   EXPECT_EQ(b->y, tv::kBoardY + 2 * tv::kCell);
   // Safe again, the command gives a hint as ever.
   EXPECT_GT(ask_for_hint(run), 0);
+}
+
+// Moves made a frame apart on puzzle 170 leave the search no time to answer any of them,
+// so the way back has to search the history itself: it lands on the last entry before the
+// push that lost the puzzle, whatever came after it.
+TEST(Help, BackToSafetySearchesAHistoryItNeverJudged) {
+  GameRun run(shipped_file());
+  run.open_puzzle(170, 0);
+  std::istringstream in(shipped_file());
+  const auto texts = puzzles::read_all_puzzles(in, 170);
+  solver::Board b = solver::board_from_rows(texts[169].rows);
+  const std::string way = solver::solve(b).solution;
+  auto key = [](int d) { return std::array{rt::Key::Left, rt::Key::Up, rt::Key::Right, rt::Key::Down}[d]; };
+  auto letter_dir = [](char m) { return static_cast<int>(std::string("lurd").find(static_cast<char>(std::tolower(m)))); };
+  // Along the shortest way until a push off it loses the puzzle.
+  int fatal = -1;
+  std::size_t played = 0;
+  for (; played < way.size() && fatal < 0; ++played) {
+    if (played >= 12) {
+      for (int d = 0; d < 4 && fatal < 0; ++d) {
+        solver::Board next;
+        if (!solver::replay(b, std::string(1, solver::kPushLetter[d]), next)) continue;
+        solver::Analysis a;
+        a.start(next, false);
+        while (!a.done()) a.run(1 << 20);
+        if (a.verdict() == solver::Verdict::Dead) fatal = d;
+      }
+      if (fatal >= 0) break;
+    }
+    run.tap(key(letter_dir(way[played])));
+    solver::Board next;
+    ASSERT_TRUE(solver::replay(b, way.substr(played, 1), next));
+    b = next;
+  }
+  ASSERT_GE(fatal, 0);
+  const int safe_entry = run.c().mUndo_N;
+  run.tap(key(fatal));
+  ASSERT_EQ(run.c().mUndo_N, safe_entry + 1);
+  // A few steps more in the dead end, back and forth.
+  for (int d : {0, 2, 1, 3}) run.tap(key(d));
+  ASSERT_GT(run.c().mUndo_N, safe_entry);
+  run.tap(rt::Key::F8);
+  int frames = 1;
+  for (; frames < 120 && run.c().mUndo_N != safe_entry; ++frames) run.frames(1);
+  EXPECT_EQ(run.c().mUndo_N, safe_entry);
+  // Not at once: nothing was known of the entries before the push.
+  EXPECT_GT(frames, 1);
+  std::cout << "back to safety on puzzle 170 after " << frames << " frames\n";
+  EXPECT_EQ(run.c().mCurrentMoves, static_cast<int>(played));
+  run.frames(1);
+  EXPECT_EQ(tv::help_state(run.world())["dead_end"], false);
 }
 
 // In a dead end the warning's line and the cross on the lost box are all that the

@@ -10,7 +10,7 @@
 namespace tv {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, rt::Key>, 16> kKeyNames = {{
+constexpr std::array<std::pair<std::string_view, rt::Key>, 17> kKeyNames = {{
     {"vk_pageup", rt::Key::PageUp},
     {"vk_pagedown", rt::Key::PageDown},
     {"vk_up", rt::Key::Up},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<std::string_view, rt::Key>, 16> kKeyNames = {{
     {"vk_f5", rt::Key::F5},
     {"vk_f6", rt::Key::F6},
     {"vk_f7", rt::Key::F7},
+    {"vk_f8", rt::Key::F8},
 }};
 
 std::optional<rt::Key> named_key(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "help/help_search.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
 #include "input/control_scheme.h"
@@ -149,6 +150,7 @@ void controller::start_puzzle() {
   else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);
   if (g().mController == 5) create_command_bar(world());
+  start_help(*this);
   check_tutorial(*this);
   show_redcross(*this);
   timer[0] = mTick;

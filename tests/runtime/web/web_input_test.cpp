@@ -29,7 +29,8 @@ TEST(WebKeys, BrowserKeysAsTheDesktopNamesThem) {
       {"q", "KeyA", Key::Q},                 // a French keyboard: the letter wins
       {"!", "Digit1", Key::Num1},            // Shift+1 is still the 1 key
       {"Esc", "", Key::Escape},              // an old browser's name
-      {"Shift", "ShiftLeft", std::nullopt},  {"F8", "F8", std::nullopt},
+      {"F8", "F8", Key::F8},                 {"F9", "F9", std::nullopt},
+      {"Shift", "ShiftLeft", std::nullopt},
       {"\xc3\xa4", "Quote", std::nullopt},   {"", "", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -38,7 +39,7 @@ TEST(WebKeys, BrowserKeysAsTheDesktopNamesThem) {
 }
 
 TEST(WebKeys, PageTakesGameKeysButLeavesShortcutsToTheBrowser) {
-  for (const char* key : {"F1", "F3", "F5", "F7", " ", "ArrowUp", "Backspace", "PageUp"}) {
+  for (const char* key : {"F1", "F3", "F5", "F7", "F8", " ", "ArrowUp", "Backspace", "PageUp"}) {
     EXPECT_TRUE(rt::web::page_takes_key(key, false)) << key;
     EXPECT_FALSE(rt::web::page_takes_key(key, true)) << "Ctrl/Cmd+" << key;
   }

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   SOLUTION, shots, startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen, tap, settle,
-  bannerShown, phone, pressControl,
+  bannerShown, phone, pressControl, shownControls,
 } from './support.mjs';
 
 const out = path.join(shots, 'phones');
@@ -18,7 +18,12 @@ try {
   for (const [w, h] of sizes.length ? sizes : [[360, 640], [640, 360], [430, 932], [932, 430]]) {
     const context = await browser.newContext(phone(w, h));
     const page = await open(context);
-    const shot = (name) => page.screenshot({ path: path.join(out, `${w}x${h}-${name}.png`) });
+    const shot = async (name) => {
+      await page.screenshot({ path: path.join(out, `${w}x${h}-${name}.png`) });
+      const view = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+      const sizes = Object.entries(await shownControls(page)).map(([k, r]) => `${k} ${r.width}`).join(', ');
+      console.log(`${w}x${h} ${name}: view ${view.width} x ${view.height} at (${view.x}, ${view.y}); ${sizes || 'no buttons'}`);
+    };
     await load(page);
     await waitScreen(page, 'intro');
     await shot('1-intro');

@@ -45,7 +45,7 @@ async function assertFitsTheHand(page, keys, where) {
   return { shown, view };
 }
 
-test('upright on a phone: the view on top, and puzzle 1 solved by the page\'s own pad', async () => {
+test('upright on a phone: the view on top, the buttons below it, each doing what its key does', async () => {
   const context = await browser.newContext(phone(390, 844));
   const page = await open(context);
   await load(page);
@@ -89,20 +89,12 @@ test('upright on a phone: the view on top, and puzzle 1 solved by the page\'s ow
   assert.deepEqual(await music(), [false, '0px 0px']);
   await pressControl(page, 'F6');
   assert.deepEqual(await music(), [true, '100% 0px'], 'on again (with the next track)');
-
-  for (const m of SOLUTION) await pressControl(page, ARROW[m]);
-  for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
-  assert.ok(await bannerShown(page), 'the page\'s pad solved it');
-  assert.deepEqual(await shownControls(page), {}, 'the banner takes no command');
-  assert.deepEqual(await canvasRect(page), view, 'and the view stays where it was');
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), presses, 'no button press reached the view');
-  const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
-  assert.match(saved, /^010\|\d{3}\|1$/, 'ten moves, as by the keyboard');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
 
-test('sideways on a phone: the pad left of the view, the commands right of it', async () => {
+test('sideways on a phone: the pad left of the view, the commands right, puzzle 1 solved by the pad', async () => {
   const context = await browser.newContext(phone(844, 390));
   const page = await open(context);
   await load(page);
@@ -121,6 +113,16 @@ test('sideways on a phone: the pad left of the view, the commands right of it', 
   ({ shown, view } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'sideways puzzle'));
   for (const k of ARROWS) assert.ok(shown[k].right <= view.left, `${k} left of the view`);
   for (const k of COMMANDS) assert.ok(shown[k].left >= view.right, `${k} right of the view`);
+
+  const presses = await page.evaluate(() => Module.torvelo.stats.presses);
+  for (const m of SOLUTION) await pressControl(page, ARROW[m]);
+  for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
+  assert.ok(await bannerShown(page), 'the page\'s pad solved it');
+  assert.deepEqual(await shownControls(page), {}, 'the banner takes no command');
+  assert.deepEqual(await canvasRect(page), view, 'and the view keeps its place and size');
+  assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), presses, 'no button press reached the view');
+  const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
+  assert.match(saved, /^010\|\d{3}\|1$/, 'ten moves, as by the keyboard');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -37,8 +37,6 @@ std::optional<rt::Key> named_key(std::string_view name) {
   return std::nullopt;
 }
 
-bool keys_answer(const Globals& g) { return g.mController == 0 || g.mController == 5; }
-
 template <class Test>
 int scan_pads(const rt::World& world, Globals& g, int n, Test test) {
   const int button = gamepad_button_index(n);
@@ -55,6 +53,8 @@ int scan_pads(const rt::World& world, Globals& g, int n, Test test) {
 }
 
 }  // namespace
+
+bool keys_answer(const Globals& g) { return g.mController == 0 || g.mController == 5; }
 
 int gamepad_button_index(int n) { return n >= 1 && n <= rt::kPadButtons ? n : -1; }
 

@@ -21,7 +21,8 @@ export const START = [4, 5];
 export const STEP = { R: [0, 1], L: [0, -1], U: [-1, 0], D: [1, 0] };
 
 export const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png' };
+  '.data': 'application/octet-stream', '.png': 'image/png', '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json' };
 let server;
 export let base, browser;
 
@@ -169,3 +170,27 @@ export async function settle(page) {
   return last;
 }
 
+
+// A phone as the page sees one: touch only, the device's pixels three to a CSS pixel.
+export const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true,
+  isMobile: true });
+
+// The page's own buttons that show, by key, with their boxes in CSS px.
+export async function shownControls(page) {
+  return page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.tv-button')]
+    .filter((el) => !el.hidden && el.getClientRects().length)
+    .map((el) => [el.dataset.key, el.getBoundingClientRect().toJSON()])));
+}
+
+// A finger on one of the page's own buttons, held for a few frames.
+export async function pressControl(page, key) {
+  const r = (await shownControls(page))[key];
+  assert.ok(r, `the ${key} button shows`);
+  const cdp = await page.context().newCDPSession(page);
+  const at = [{ x: r.x + r.width / 2, y: r.y + r.height / 2, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+  await waitFrames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitFrames(page, 3);
+}

@@ -108,6 +108,14 @@ std::optional<Key> key_from_browser(std::string_view key, std::string_view code)
   return std::nullopt;
 }
 
+std::string_view browser_key_name(Key key) {
+  // The table lists today's names before the old browsers' ones.
+  for (const auto& n : kNamedKeys) {
+    if (n.value == key) return n.key;
+  }
+  return {};
+}
+
 bool page_takes_key(std::string_view key, bool ctrl_or_meta) {
   if (ctrl_or_meta) return false;
   static constexpr std::string_view kTaken[] = {

@@ -38,6 +38,22 @@ TEST(WebKeys, BrowserKeysAsTheDesktopNamesThem) {
   }
 }
 
+// The page's own buttons send a key by its browser name; it must come back as that key.
+TEST(WebKeys, EveryNamedKeyComesBackAsItself) {
+  int named = 0;
+  for (int i = 0; i < rt::kKeyCount; ++i) {
+    const auto key = static_cast<Key>(i);
+    const std::string_view name = rt::web::browser_key_name(key);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_EQ(rt::web::key_from_browser(name, ""), key) << name;
+  }
+  EXPECT_EQ(rt::web::browser_key_name(Key::Left), "ArrowLeft") << "today's name, not an old browser's";
+  EXPECT_EQ(rt::web::browser_key_name(Key::F3), "F3");
+  EXPECT_EQ(rt::web::browser_key_name(Key::A), "") << "a letter's key depends on the layout";
+  EXPECT_EQ(named, 18);
+}
+
 TEST(WebKeys, PageTakesGameKeysButLeavesShortcutsToTheBrowser) {
   for (const char* key : {"F1", "F3", "F5", "F7", "F8", " ", "ArrowUp", "Backspace", "PageUp"}) {
     EXPECT_TRUE(rt::web::page_takes_key(key, false)) << key;

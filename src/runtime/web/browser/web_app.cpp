@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "runtime/web/deferred_audio.h"
 #include "runtime/web/frame_pacer.h"
@@ -37,6 +38,8 @@ EM_JS(void, tv_ended, (), { Module.torvelo.ended(); });
 EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
 EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
 EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
+// The page's own buttons read the keys on offer from the body, as the tests read the screen.
+EM_JS(void, tv_offered_keys, (const char* names), { document.body.dataset.keys = UTF8ToString(names); });
 EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
 EM_JS(void, tv_music_play, (const char* path, double volume), {
   Module.torvelo.music.play(UTF8ToString(path), volume);
@@ -81,6 +84,7 @@ class Browser {
   void apply_window_state();
   void gesture();
   void release_everything();
+  void offer_keys();
 
   // The page's pointer events into the game's input, in view pixels.
   void pointer(PageEvent::Type type, double page_x, double page_y);
@@ -101,6 +105,7 @@ class Browser {
   double last_touch_ms_ = -1e9;
   bool mouse_down_ = false;
   std::string screen_;
+  std::vector<Key> offered_keys_;
 
   FullscreenSync fullscreen_;
   bool pointer_hidden_ = false;
@@ -163,6 +168,7 @@ void Browser::refresh() {
       screen_ = world_->screen();
       tv_screen(screen_.c_str());
     }
+    offer_keys();
     input_.next_frame();
     page_input_.next_frame(input_);
     apply_window_state();
@@ -221,6 +227,18 @@ void Browser::apply_window_state() {
 void Browser::gesture() {
   audio_.gesture();
   if (const auto full = fullscreen_.gesture()) tv_set_fullscreen(*full ? 1 : 0);
+}
+
+void Browser::offer_keys() {
+  const auto& keys = world_->platform().offered_keys;
+  if (keys == offered_keys_) return;
+  offered_keys_ = keys;
+  std::string names;
+  for (Key k : keys) {
+    if (!names.empty()) names += ' ';
+    names += browser_key_name(k);
+  }
+  tv_offered_keys(names.c_str());
 }
 
 void Browser::release_everything() {

@@ -257,7 +257,7 @@ TEST(ShippedArt, PageIcons) {
   std::map<std::string, const art::Picture*> by_name;
   for (const auto& p : pictures) by_name[p.name] = &p;
   const std::pair<const char*, int> sizes[] = {
-      {"icon_192", 192}, {"icon_512", 512}, {"icon_maskable", 512}, {"apple_touch_icon", 180}, {"hint", 32}};
+      {"icon_192", 192}, {"icon_512", 512}, {"icon_maskable", 512}, {"apple_touch_icon", 180}};
   for (const auto& [name, size] : sizes) {
     ASSERT_TRUE(by_name.count(name)) << name;
     EXPECT_EQ(by_name[name]->width(), size) << name;

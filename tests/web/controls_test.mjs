@@ -16,7 +16,7 @@ before(startBrowser);
 after(stopBrowser);
 
 const ARROWS = ['ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown'];
-const COMMANDS = ['F1', 'F2', 'F3', 'F6'];
+const COMMANDS = ['F1', 'F2', 'F3', 'F6', 'F8'];
 const ARROW = { R: 'ArrowRight', L: 'ArrowLeft', U: 'ArrowUp', D: 'ArrowDown' };
 const MOVES = [32, 176, 128, 16];  // "MOVE n" of the puzzle screen
 
@@ -137,7 +137,7 @@ test('a desktop page keeps the whole window for the view and shows no buttons of
   await page.keyboard.press('Space');
   await waitScreen(page, 'puzzle');
   assert.equal(await page.evaluate(() => document.body.dataset.keys),
-    'ArrowLeft ArrowRight ArrowUp ArrowDown F1 F2 F3 F6', 'the game offers its keys all the same');
+    'ArrowLeft ArrowRight ArrowUp ArrowDown F1 F2 F3 F6 F8', 'the game offers its keys all the same');
   assert.deepEqual(await shownControls(page), {});
   const view = await canvasRect(page);
   assert.deepEqual([view.x, view.y, view.width, view.height], [0, 0, 1280, 800]);

@@ -46,4 +46,4 @@ fi
 host="localhost"
 [ "$bind" != "127.0.0.1" ] && host="$(hostname -I 2>/dev/null | awk '{print $1}')"
 echo "Torvelo is served at http://${host:-localhost}:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind "$bind" --directory "$site"
+exec node scripts/serve.mjs "$site" "$port" "$bind"

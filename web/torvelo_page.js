@@ -1,56 +1,29 @@
-// The page's half of the browser backend: drawing into the canvas, the storage folder on
-// IndexedDB, full screen, and the module player. The game calls in through Module.torvelo.
+// The page's half of the browser backend: drawing into the canvas, the storage folder
+// (page_storage.js), full screen, and the module player. The game calls in through Module.torvelo.
 Module.torvelo = (() => {
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d', {alpha: false});
   let image = null;
 
   const STORAGE = '/save';
-  let storageKept = true;
-  let syncing = false;
-  let syncAgain = false;
 
   // Figures the browser test reads.
   const stats = {firstFrameMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
 
-  function storageLost(what, err) {
-    if (!storageKept) return;
-    storageKept = false;
-    console.log('Torvelo: this browser keeps no records (' + what + ': ' + (err && err.message || err) + ')');
-  }
+  const storage = TorveloStorage.bridge({
+    folder: STORAGE,
+    fs: () => FS,
+    lost(what, err) {
+      console.log('Torvelo: this browser keeps no records (' + what + ': ' + (err && err.message || err) + ')');
+    },
+  });
 
-  function sync() {
-    if (!storageKept) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) return storageLost('saving refused', err);
-      if (syncAgain) {
-        syncAgain = false;
-        sync();
-      }
-    });
-  }
-
-  // The folder is read from IndexedDB before main runs, so that the game's first frame
-  // already sees the records.
+  // The folder is filled from IndexedDB before main runs, so that the game's first frame
+  // already sees the records; a browser that does not answer holds the game up 2 s at most.
   function mountStorage() {
     FS.mkdir(STORAGE);
-    try {
-      FS.mount(IDBFS, {}, STORAGE);
-    } catch (err) {
-      storageLost('no IndexedDB', err);
-      return;
-    }
     addRunDependency('torvelo-storage');
-    FS.syncfs(true, (err) => {
-      if (err) storageLost('storage refused', err);
-      removeRunDependency('torvelo-storage');
-    });
+    storage.open(() => removeRunDependency('torvelo-storage'));
   }
 
   // Music: chiptune3 plays the modules with libopenmpt in an AudioWorklet. Its script is
@@ -156,7 +129,14 @@ Module.torvelo = (() => {
     stats,
     music,
     mountStorage,
-    storageKept: () => storageKept,
+    storage,
+    storageKept: () => storage.kept(),
+    // A byte string of the game's memory: file texts are bytes, whatever their encoding.
+    bytes(pointer, count) {
+      let text = '';
+      for (let i = 0; i < count; i++) text += String.fromCharCode(HEAPU8[pointer + i]);
+      return text;
+    },
     present(pixels, width, height) {
       if (!image || image.width !== width || image.height !== height) {
         image = context.createImageData(width, height);
@@ -170,9 +150,8 @@ Module.torvelo = (() => {
     touchFirst() {
       return !!(window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches);
     },
-    syncStorage: sync,
     ended() {
-      const reopen = () => (syncing || syncAgain ? setTimeout(reopen, 20) : location.reload());
+      const reopen = () => (storage.busy() ? setTimeout(reopen, 20) : location.reload());
       reopen();
     },
     isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },

@@ -32,9 +32,11 @@ cmake --build build-web -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 site=build-web/site
 mkdir -p "$site/chiptune3"
 for f in chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE; do
-  cp node_modules/chiptune3/"$f" "$site/chiptune3/$f"
+  cp -p node_modules/chiptune3/"$f" "$site/chiptune3/$f"
 done
-size=$(du -cb "$site"/* "$site"/chiptune3/* | awk 'END {print $1}')
+# The service worker's list of files, then the compressed copies the server sends.
+node web/build_site.mjs "$site"
+size=$(find "$site" -type f ! -name '*.gz' ! -name '*.br' -printf '%s\n' | awk '{n += $1} END {print n}')
 echo "site: $site, $((size / 1024)) KiB"
 # A phone on a slow line must get the whole game, assets and music included, in 3 MB.
 if [ "$size" -gt 3000000 ]; then

@@ -161,10 +161,10 @@ const TorveloStorage = (() => {
       return orphans;
     }
 
-    // Reads every stored file into memory, first storing what closed pages left behind.
+    // Reads every stored file, first storing what closed pages left behind.
     function load(done) {
       orphanJournals().then((orphans) => {
-        if (!db) return done();
+        if (!db) return done(null);
         const texts = new Map();
         let tx;
         try {
@@ -195,33 +195,47 @@ const TorveloStorage = (() => {
           };
         } catch (err) {
           lose('storage refused', err);
-          return done();
+          return done(null);
         }
         tx.oncomplete = () => {
           for (const orphan of orphans) {
             try { localStorage.removeItem(orphan.key); } catch (err) { /* gone already */ }
           }
-          texts.forEach((text, name) => {
-            if (!name.includes('/')) fs().writeFile(key(name), toBytes(text));
-          });
-          done();
+          done(texts);
         };
         tx.onabort = () => {
           lose('storage refused', tx.error);
-          done();
+          done(null);
         };
       });
     }
 
-    // Opens the database and fills the folder; `done` is called once, within about 2 s
-    // whatever the browser does, with the records kept or not.
-    function open(done) {
+    // Opens the database and reads the stored files, at once, while the game's own files
+    // are still on their way; `fill` puts them in the folder once there is one. Settled
+    // once, within about 2 s whatever the browser does, with the records kept or not.
+    let opened = null;
+    function open() {
+      if (!opened) opened = new Promise(openDatabase);
+      return opened;
+    }
+    function fill(done) {
+      open().then((texts) => {
+        if (texts && kept) {
+          texts.forEach((text, name) => {
+            if (!name.includes('/')) fs().writeFile(key(name), toBytes(text));
+          });
+        }
+        done();
+      });
+    }
+
+    function openDatabase(done) {
       let settled = false;
-      const finish = () => {
+      const finish = (texts) => {
         if (settled) return;
         settled = true;
         clearTimeout(timer);
-        done();
+        done(texts || null);
       };
       const timer = setTimeout(() => {
         lose('no answer from IndexedDB', OPEN_WAIT_MS + ' ms');
@@ -273,6 +287,7 @@ const TorveloStorage = (() => {
 
     return {
       open,
+      fill,
       kept: () => kept,
       busy: () => storing || queue.length > 0,
       // The game's change, told a line at a time by the backend.

@@ -161,6 +161,7 @@ test('a page closed before its record was stored leaves it to the next page', as
       held();
     };
   }));
+  await a.bringToFront();
   await solve(a, SOLUTION);
   await waitFrames(a, 10);
   assert.equal(await a.evaluate(() => Module.torvelo.storage.busy()), true, 'the record waits');

@@ -196,10 +196,16 @@ Module.torvelo = (() => {
       },
       unlock() {
         unlocked = true;
+        this.gesture();
+      },
+      // Every key, click or touch once unlocked: what failed to load is tried again, and
+      // a context the browser held back may start now.
+      gesture() {
+        if (!unlocked) return;
         load();
         if (want) loadModule(want.path);
         make();
-        if (context && !document.hidden) context.resume().catch(() => {});
+        if (context && !document.hidden && context.state === 'suspended') context.resume().catch(() => {});
       },
       play(path, v) {
         want = {path, volume: v};

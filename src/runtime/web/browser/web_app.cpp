@@ -47,6 +47,7 @@ EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
 EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
 EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
 EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
+EM_JS(void, tv_music_gesture, (), { Module.torvelo.music.gesture(); });
 EM_JS(void, tv_music_play, (const char* path, double volume), {
   Module.torvelo.music.play(UTF8ToString(path), volume);
 });
@@ -245,6 +246,8 @@ void Browser::apply_window_state() {
 
 void Browser::gesture() {
   audio_.gesture();
+  // The page tries again, at any gesture, what it could not load or start at the first.
+  tv_music_gesture();
   if (const auto full = fullscreen_.gesture()) tv_set_fullscreen(*full ? 1 : 0);
 }
 

@@ -6,7 +6,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev nlohmann-json3
           libopenmpt-dev dpkg-dev appstream desktop-file-utils)
 # `deps.sh web`: the browser build and its test (Node.js and npm come with the machine).
 if [ "${1:-}" = "web" ]; then
-  packages=(emscripten node-acorn chromium)
+  packages=(emscripten node-acorn chromium python3)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -59,6 +59,7 @@ const TorveloStorage = (() => {
     let building = null;
     let channel = null;
     let persistAsked = false;
+    let everOpen = false;
 
     const key = (name) => folder + '/' + name;
     const entry = (text) => ({ timestamp: new Date(), mode: FILE_MODE, contents: toBytes(text) });
@@ -130,6 +131,19 @@ const TorveloStorage = (() => {
         req.onsuccess = () => intoMemory(name, textOf(req.result));
       } catch (err) { /* closed: nothing more comes in */ }
     }
+
+    // Held while this page lives: a journal whose lock is free was left behind. It goes
+    // as the page goes, so that the next page (a reload) finds the journal at once.
+    let releaseLock = null;
+    function holdLock() {
+      if (releaseLock || !navigator.locks || !navigator.locks.request) return;
+      navigator.locks.request(journalKey, () => new Promise((release) => { releaseLock = release; })).catch(() => {});
+    }
+    addEventListener('pagehide', () => {
+      if (releaseLock) releaseLock();
+      releaseLock = null;
+    });
+    addEventListener('pageshow', (e) => { if (e.persisted) holdLock(); });
 
     // Journals of pages that were closed before their changes were stored.
     async function orphanJournals() {
@@ -249,10 +263,7 @@ const TorveloStorage = (() => {
         lose('no IndexedDB', err);
         return finish();
       }
-      if (navigator.locks && navigator.locks.request) {
-        // Held while this page lives: a journal whose lock is free was left behind.
-        navigator.locks.request(journalKey, () => new Promise(() => {})).catch(() => {});
-      }
+      holdLock();
       let req;
       try {
         req = idb.open(folder, VERSION);
@@ -271,6 +282,7 @@ const TorveloStorage = (() => {
           return;
         }
         db = req.result;
+        everOpen = true;
         // A newer page wants to change the database: let it, and keep no records here.
         db.onversionchange = () => lose('storage taken by a newer page', 'version change');
         if (typeof BroadcastChannel === 'function') {
@@ -289,7 +301,9 @@ const TorveloStorage = (() => {
       open,
       fill,
       kept: () => kept,
-      busy: () => storing || queue.length > 0,
+      // True while a change is on its way to IndexedDB (never once the records are lost:
+      // what waits then is left to the next page).
+      busy: () => kept && (storing || queue.length > 0),
       // The game's change, told a line at a time by the backend.
       begin(kind, name, lineCount, fill, maxLineBytes) {
         building = { kind: KINDS[kind], name, lineCount, fill, maxLineBytes, lines: [], time: Date.now() };
@@ -298,7 +312,9 @@ const TorveloStorage = (() => {
       end() {
         const change = building;
         building = null;
-        if (!change || !kept || !db) return;
+        // Once the database has been open, a change waits in the journal even when it can
+        // no longer be stored here: the next page stores it.
+        if (!change || !everOpen) return;
         queue.push(change);
         writeJournal();
         store();

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
 import {
-  root, SOLUTION, startBrowser, stopBrowser, browser, base, open, load, waitFrames, waitScreen, bannerShown,
+  root, SOLUTION, viewToPage, startBrowser, stopBrowser, browser, base, open, load, waitFrames, waitScreen, bannerShown,
 } from './support.mjs';
 
 const script = fs.readFileSync(path.join(root, 'web/page_storage.js'), 'utf8');
@@ -174,6 +174,34 @@ test('a page closed before its record was stored leaves it to the next page', as
   assert.match(await record(c, 1), /^010\|\d{3}\|1$/, 'the next page stored it');
   assert.equal(await c.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('torvelo')).length), 0);
   assert.deepEqual(c.errors, []);
+  await context.close();
+});
+
+test('a save refused during play leaves the record to the next page, and quitting still starts afresh', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 500 } });
+  const page = await open(context);
+  await load(page);
+  // The browser stops taking writes (its storage cleared, a disk full) after the page opened.
+  await page.evaluate(() => {
+    IDBDatabase.prototype.transaction = () => { throw new DOMException('gone', 'InvalidStateError'); };
+  });
+  await toIndex(page);
+  await page.keyboard.press('Space');
+  await solve(page, SOLUTION);
+  await page.waitForFunction(() => !Module.torvelo.storageKept());
+  assert.equal(page.lines.filter((l) => l.includes('keeps no records')).length, 1);
+  assert.match(page.lines.find((l) => l.includes('keeps no records')), /saving refused/);
+  await page.keyboard.press('Space');
+  await waitScreen(page, 'index');
+  // The quit button: the page reloads, though the record could not be stored.
+  const reloaded = page.waitForEvent('load');
+  const [x, y] = await viewToPage(page, 607, 31);
+  await page.mouse.click(x, y);
+  await reloaded;
+  await page.waitForFunction(() => window.Module?.torvelo?.stats.firstFrameMs !== null);
+  assert.equal(await page.evaluate(() => Module.torvelo.storageKept()), true);
+  assert.match(await record(page, 1), /^010\|\d{3}\|1$/, 'the reloaded page stored it');
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
 

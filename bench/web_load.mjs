@@ -1,7 +1,8 @@
 // How fast the web page starts, in headless Chromium, served by the page's own server
 // (precompressed copies): the bytes on the wire before the first frame and the time from
 // navigation start to the first frame, on a slow phone line and on a plain one, each from
-// a cold cache (a first visit) and again once the service worker keeps the site.
+// a cold cache (a first visit) and again once the service worker keeps the site, and how
+// long after the first frame the music player has loaded in the background.
 // Printed, not asserted. Run after scripts/web.sh --build-only:
 //   node bench/web_load.mjs [RUNS]
 import { startBrowser, stopBrowser, browser, base, open } from '../tests/web/support.mjs';
@@ -46,6 +47,8 @@ try {
         downloadThroughput: p.download, uploadThroughput: p.upload });
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: p.cpu });
       const c = await visit(page, cdp);
+      await page.waitForFunction(() => Module.torvelo.stats.playerMs !== null, null, { timeout: 120000 });
+      c.player = await page.evaluate(() => Module.torvelo.stats.playerMs - Module.torvelo.stats.firstFrameMs);
       cold.push(c);
       files = c.files;
       // The second visit, once the worker keeps every file.
@@ -56,7 +59,8 @@ try {
     }
     const show = (xs) => `first frame median ${median(xs.map((x) => x.first)).toFixed(0)} ms ` +
       `(runs ${xs.map((x) => x.first.toFixed(0)).join(', ')}), ${median(xs.map((x) => x.bytes))} bytes before it`;
-    console.log(`${name} line, first visit: ${show(cold)}`);
+    console.log(`${name} line, first visit: ${show(cold)}; music player loaded ` +
+      `${median(cold.map((x) => x.player)).toFixed(0)} ms after the first frame`);
     console.log(`  files before the first frame: ${files.join(', ')}`);
     console.log(`${name} line, next visit (service worker): ${show(warm)}`);
   }

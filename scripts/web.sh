@@ -20,8 +20,8 @@ done
 scripts/deps.sh web
 # Debian's emcc runs its tools with node and finds their modules (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
-# The module player and the test's browser driver, at the versions the lock file pins.
-[ -f package-lock.json ] && [ -d node_modules/chiptune3 ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
+# The module player, the script minifier and the test's browser driver, at the versions the lock file pins.
+[ -f package-lock.json ] && [ -d node_modules/chiptune3 ] && [ -d node_modules/terser ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
   npm ci --no-audit --no-fund --loglevel=error
 
 log="$(mktemp)"

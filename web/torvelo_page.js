@@ -8,7 +8,7 @@ Module.torvelo = (() => {
   const STORAGE = '/save';
 
   // Figures the browser test reads.
-  const stats = {firstFrameMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
+  const stats = {firstFrameMs: null, playerMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
 
   const storage = TorveloStorage.bridge({
     folder: STORAGE,
@@ -76,6 +76,7 @@ Module.torvelo = (() => {
         .then(([m]) => {
           playerClass = m.ChiptuneJsPlayer;
           loading = null;
+          stats.playerMs = performance.now();
           if (unlocked) make();
         })
         .catch((err) => {

@@ -54,7 +54,7 @@ self.addEventListener('fetch', (event) => {
   } catch (err) {
     return;
   }
-  if (!Object.hasOwn(SITE.files, name)) return;
+  if (!Object.prototype.hasOwnProperty.call(SITE.files, name)) return;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(keyOf(name)))
     .then((kept) => kept || fetch(request)));

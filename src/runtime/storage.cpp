@@ -100,6 +100,14 @@ class LineCollector {
   bool done_ = false;
 };
 
+StorageChange plain_change(StorageChange::Kind kind, const std::string& name, const std::vector<std::string>& lines) {
+  StorageChange change;
+  change.kind = kind;
+  change.name = name;
+  change.lines = lines;
+  return change;
+}
+
 ReadLimits capped(ReadLimits limits, std::size_t lines) {
   limits.max_lines = std::min(limits.max_lines, lines);
   return limits;
@@ -247,6 +255,17 @@ std::filesystem::path resolve_links(const std::filesystem::path& path) {
   return p;
 }
 
+std::vector<std::string> apply_line_changes(std::vector<std::string> lines, const StorageChange& change) {
+  lines.resize(change.line_count, change.fill);
+  for (auto& line : lines) {
+    if (line.size() > change.max_line_bytes) line.resize(change.max_line_bytes);
+  }
+  for (const auto& [i, text] : change.changes) {
+    if (i < change.line_count) lines[i] = text;
+  }
+  return lines;
+}
+
 Storage::Storage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::optional<std::filesystem::path> Storage::path_of(const std::string& name) const {
@@ -280,7 +299,7 @@ bool Storage::remove(const std::string& name) {
     std::error_code ec;
     removed = std::filesystem::remove(*p, ec);
   }
-  if (removed && on_change) on_change();
+  if (removed && on_change) on_change(plain_change(StorageChange::Kind::removed, name, {}));
   return removed;
 }
 
@@ -379,7 +398,7 @@ bool Storage::write_lines(const std::string& name, const std::vector<std::string
   // holds would be gone without ever having been seen.
   const bool blocked =
       (lock && lock->held_elsewhere()) || (stored(name) && !read_stored(name, {0, 0, 0}, nullptr));
-  if (!blocked && commit(name, lines)) {
+  if (!blocked && commit(lines, plain_change(StorageChange::Kind::whole, name, lines))) {
     pending_.erase(name);
     return true;
   }
@@ -406,9 +425,12 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
   std::optional<FolderLock> lock;
   if (has_folder()) lock.emplace(lock_folder(name), lock_wait);
   if (lock && lock->held_elsewhere()) return WriteResult::failed;
+  StorageChange change;
+  change.name = name;
   std::vector<std::string> lines;
   if (pending.whole) {
     lines = *pending.whole;
+    change.lines = lines;
   } else {
     if (stored(name)) {
       bool stopped = false;
@@ -418,20 +440,20 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
       if (!on_disk || stopped) return WriteResult::unreadable;
       lines = std::move(*on_disk);
     }
-    lines.resize(line_count, fill);
-    for (auto& line : lines) {
-      if (line.size() > limits.max_line_bytes) line.resize(limits.max_line_bytes);
-    }
-    for (const auto& [i, text] : pending.lines) {
-      if (i < line_count) lines[i] = text;
-    }
+    change.kind = StorageChange::Kind::lines;
+    change.changes = pending.lines;
+    change.line_count = line_count;
+    change.fill = fill;
+    change.max_line_bytes = limits.max_line_bytes;
+    lines = apply_line_changes(std::move(lines), change);
   }
-  if (!commit(name, lines)) return WriteResult::failed;
+  if (!commit(lines, change)) return WriteResult::failed;
   pending_.erase(name);
   return WriteResult::written;
 }
 
-bool Storage::commit(const std::string& name, const std::vector<std::string>& lines) {
+bool Storage::commit(const std::vector<std::string>& lines, const StorageChange& change) {
+  const std::string& name = change.name;
   std::string text = joined(lines);
   bool ok = false;
   if (!has_folder()) {
@@ -440,7 +462,7 @@ bool Storage::commit(const std::string& name, const std::vector<std::string>& li
   } else {
     ok = commit_file(*path_of(name), text);
   }
-  if (ok && on_change) on_change();
+  if (ok && on_change) on_change(change);
   return ok;
 }
 

@@ -119,7 +119,7 @@ test('played by keyboard on a desktop-sized page', async () => {
   await waitScreen(page, 'intro');
   assert.equal(await page.evaluate(() => Module.torvelo.music.state.started), false);
   await page.keyboard.press('KeyA');
-  await page.waitForFunction(() => Module.torvelo.music.state.loaded === '/assets/music/welcome.mod');
+  await page.waitForFunction(() => Module.torvelo.music.state.loaded === 'music/welcome.mod');
   assert.equal(await page.evaluate(() => document.body.dataset.screen), 'intro');
 
   await page.keyboard.press('Enter');

@@ -7,6 +7,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { siteHandler } from '../../scripts/serve.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = path.join(root, 'build-web/site');
@@ -20,9 +21,6 @@ export const SOLUTION = 'RRULLLULLD';
 export const START = [4, 5];
 export const STEP = { R: [0, 1], L: [0, -1], U: [-1, 0], D: [1, 0] };
 
-export const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.css': 'text/css',
-  '.webmanifest': 'application/manifest+json' };
 let server;
 export let base, browser;
 
@@ -36,20 +34,11 @@ export function findChromium() {
   throw new Error('no Chromium on PATH (set TORVELO_CHROMIUM)');
 }
 
-// Serves the built site on a free port and starts the browser.
+// Serves the built site on a free port, by the page's own server, and starts the browser.
 export async function startBrowser() {
   assert.ok(fs.existsSync(path.join(site, 'torvelo.wasm')), 'build the site first: scripts/web.sh --build-only');
   fs.mkdirSync(shots, { recursive: true });
-  server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
+  server = http.createServer(siteHandler(site));
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({

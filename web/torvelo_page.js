@@ -238,6 +238,14 @@ Module.torvelo = (() => {
     navigator.serviceWorker.register('sw.js').catch((err) => console.warn('Torvelo: no offline copy (' + err + ')'));
   }
 
+  // The page's own buttons act on the index and the puzzle only: their script comes once
+  // the first frame is up, so that it does not share the line with what that frame needs.
+  function loadControls() {
+    const script = document.createElement('script');
+    script.src = 'controls.js';
+    document.body.appendChild(script);
+  }
+
   function requestFullscreen(on) {
     const page = document.documentElement;
     const request = on
@@ -272,6 +280,7 @@ Module.torvelo = (() => {
       stats.frames++;
       if (stats.firstFrameMs === null) {
         stats.firstFrameMs = performance.now();
+        loadControls();
         setTimeout(() => music.preload().then(keepSiteOffline), 0);
       }
     },

@@ -20,8 +20,8 @@ done
 scripts/deps.sh web
 # Debian's emcc runs its tools with node and finds their modules (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
-# The module player and the test's browser driver, at the versions the lock file pins.
-[ -f package-lock.json ] && [ -d node_modules/chiptune3 ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
+# The module player, the script minifier and the test's browser driver, at the versions the lock file pins.
+[ -f package-lock.json ] && [ -d node_modules/chiptune3 ] && [ -d node_modules/terser ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
   npm ci --no-audit --no-fund --loglevel=error
 
 log="$(mktemp)"
@@ -32,9 +32,11 @@ cmake --build build-web -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 site=build-web/site
 mkdir -p "$site/chiptune3"
 for f in chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE; do
-  cp node_modules/chiptune3/"$f" "$site/chiptune3/$f"
+  cp -p node_modules/chiptune3/"$f" "$site/chiptune3/$f"
 done
-size=$(du -cb "$site"/* "$site"/chiptune3/* | awk 'END {print $1}')
+# The service worker's list of files, then the compressed copies the server sends.
+node web/build_site.mjs "$site"
+size=$(find "$site" -type f ! -name '*.gz' ! -name '*.br' -printf '%s\n' | awk '{n += $1} END {print n}')
 echo "site: $site, $((size / 1024)) KiB"
 # A phone on a slow line must get the whole game, assets and music included, in 3 MB.
 if [ "$size" -gt 3000000 ]; then
@@ -46,4 +48,4 @@ fi
 host="localhost"
 [ "$bind" != "127.0.0.1" ] && host="$(hostname -I 2>/dev/null | awk '{print $1}')"
 echo "Torvelo is served at http://${host:-localhost}:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind "$bind" --directory "$site"
+exec node scripts/serve.mjs "$site" "$port" "$bind"

@@ -1,127 +1,218 @@
-// The page's half of the browser backend: drawing into the canvas, the storage folder on
-// IndexedDB, full screen, and the module player. The game calls in through Module.torvelo.
+// The page's half of the browser backend: drawing into the canvas, the storage folder
+// (page_storage.js), full screen, and the module player. The game calls in through Module.torvelo.
 Module.torvelo = (() => {
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d', {alpha: false});
   let image = null;
 
   const STORAGE = '/save';
-  let storageKept = true;
-  let syncing = false;
-  let syncAgain = false;
 
   // Figures the browser test reads.
-  const stats = {firstFrameMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
+  const stats = {firstFrameMs: null, playerMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
 
-  function storageLost(what, err) {
-    if (!storageKept) return;
-    storageKept = false;
-    console.log('Torvelo: this browser keeps no records (' + what + ': ' + (err && err.message || err) + ')');
-  }
+  const storage = TorveloStorage.bridge({
+    folder: STORAGE,
+    fs: () => FS,
+    lost(what, err) {
+      console.log('Torvelo: this browser keeps no records (' + what + ': ' + (err && err.message || err) + ')');
+    },
+  });
 
-  function sync() {
-    if (!storageKept) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) return storageLost('saving refused', err);
-      if (syncAgain) {
-        syncAgain = false;
-        sync();
-      }
-    });
-  }
-
-  // The folder is read from IndexedDB before main runs, so that the game's first frame
-  // already sees the records.
+  // The stored files are read while the game's own files load, and put in the folder
+  // before main runs, so that the game's first frame already sees the records; a browser
+  // that does not answer holds the game up 2 s at most.
+  storage.open();
   function mountStorage() {
     FS.mkdir(STORAGE);
-    try {
-      FS.mount(IDBFS, {}, STORAGE);
-    } catch (err) {
-      storageLost('no IndexedDB', err);
-      return;
-    }
     addRunDependency('torvelo-storage');
-    FS.syncfs(true, (err) => {
-      if (err) storageLost('storage refused', err);
-      removeRunDependency('torvelo-storage');
-    });
+    storage.fill(() => removeRunDependency('torvelo-storage'));
   }
 
-  // Music: chiptune3 plays the modules with libopenmpt in an AudioWorklet. Its script is
-  // fetched at once; the player (and its AudioContext) is made only at the first gesture.
+  // Music: chiptune3 plays the modules with libopenmpt in an AudioWorklet. Its scripts
+  // and the module asked for load in the background once the first frame is up; the
+  // player (and its AudioContext) is made at the first gesture. What failed to load is
+  // tried again at the next gesture. The music fades for a few milliseconds where it
+  // starts and stops (no click), and rests while the page is hidden.
   const music = (() => {
+    const WORKLET = 'chiptune3/chiptune3.worklet.js';
+    const FADE_S = 0.008;
     let playerClass = null;
+    let loading = null;
+    let attempts = 0;
+    let context = null;
+    let fade = null;
+    let workletReady = null;
     let player = null;
     let ready = false;
     let unlocked = false;
     let want = null;  // {path, volume} or null for silence
     let playing = null;
-    let volume = 1;
-    const missing = new Set();
-    const state = {track: null, volume: 0, started: false, loaded: null, position: 0, error: null};
+    let switching = 0;
+    const modules = new Map();  // path -> ArrayBuffer
+    const fetching = new Set();
+    const warned = new Set();
+    const state = {track: null, volume: 0, started: false, loaded: null, position: 0, error: null, hidden: false};
 
-    const loading = import('./chiptune3/chiptune3.js')
-      .then((m) => { playerClass = m.ChiptuneJsPlayer; if (unlocked) make(); })
-      .catch((err) => { state.error = 'player: ' + err; console.warn('Torvelo: no music player', err); });
+    function warnOnce(what, err) {
+      state.error = what + ': ' + (err && err.message || err);
+      if (warned.has(what)) return;
+      warned.add(what);
+      console.warn('Torvelo: ' + what + ' (' + (err && err.message || err) + ')');
+    }
+
+    const fetched = (url) => fetch(url).then((r) => {
+      if (!r.ok) throw new Error(url + ': ' + r.status);
+      return r.arrayBuffer();
+    });
+
+    // The player's scripts. A failed import is remembered by the browser under its URL,
+    // so a second try asks under another.
+    function load() {
+      if (playerClass || loading) return;
+      attempts++;
+      const again = attempts > 1 ? '?try=' + attempts : '';
+      loading = Promise.all([import('./chiptune3/chiptune3.js' + again), fetched(WORKLET),
+        fetched('chiptune3/libopenmpt.worklet.js')])
+        .then(([m]) => {
+          playerClass = m.ChiptuneJsPlayer;
+          loading = null;
+          stats.playerMs = performance.now();
+          if (unlocked) make();
+        })
+        .catch((err) => {
+          loading = null;
+          warnOnce('no music player yet', err);
+        });
+    }
+
+    function loadModule(path) {
+      if (!path || modules.has(path) || fetching.has(path)) return;
+      fetching.add(path);
+      fetched(path)
+        .then((bytes) => {
+          modules.set(path, bytes);
+          apply();
+        })
+        .catch((err) => warnOnce('no music file ' + path, err))
+        .finally(() => fetching.delete(path));
+    }
 
     function make() {
-      if (player || !playerClass) return;
+      if (!playerClass || player) return;
       try {
-        player = new playerClass({repeatCount: -1});
+        if (!context) {
+          context = new AudioContext();
+          fade = context.createGain();
+          fade.gain.value = 0;
+          fade.connect(context.destination);
+        }
       } catch (err) {
-        state.error = 'audio: ' + err;
-        console.warn('Torvelo: no sound', err);
+        warnOnce('no sound', err);
         return;
       }
-      player.onInitialized(() => { ready = true; apply(); });
-      player.onMetadata(() => { state.loaded = playing; });
-      player.onProgress((p) => { state.position = p.pos; });
-      player.onError((e) => { state.error = e && e.type; });
-      player.context.resume().catch(() => {});
+      // The worklet is added here first, where a failure is seen and tried again; the
+      // player's own adding of it then finds it there.
+      if (!workletReady) {
+        workletReady = context.audioWorklet.addModule(WORKLET).catch((err) => {
+          workletReady = null;
+          warnOnce('no music player yet', err);
+          throw err;
+        });
+      }
+      workletReady.then(() => {
+        if (player) return;
+        player = new playerClass({repeatCount: -1, context});
+        player.gain.connect(fade);
+        player.onInitialized(() => { ready = true; apply(); });
+        player.onMetadata(() => { state.loaded = playing; });
+        player.onProgress((p) => { state.position = p.pos; });
+        player.onError((e) => { state.error = e && e.type; });
+      }, () => {});
+      if (!document.hidden) context.resume().catch(() => {});
+    }
+
+    function ramp(to) {
+      const now = context.currentTime;
+      fade.gain.cancelScheduledValues(now);
+      fade.gain.setValueAtTime(fade.gain.value, now);
+      fade.gain.linearRampToValueAtTime(to, now + FADE_S);
     }
 
     function apply() {
       if (!player || !ready) return;
       if (!want) {
-        if (playing) player.stop();
+        if (playing) {
+          ramp(0);
+          const token = ++switching;
+          setTimeout(() => { if (token === switching && !want) player.stop(); }, FADE_S * 1000 + 4);
+        }
         playing = null;
         return;
       }
       player.setVol(want.volume);
       if (playing === want.path) return;
-      let bytes;
-      try {
-        bytes = FS.readFile(want.path);
-      } catch (err) {
-        if (!missing.has(want.path)) console.warn('Torvelo: no music file ' + want.path);
-        missing.add(want.path);
-        if (playing) player.stop();
-        playing = null;
+      const bytes = modules.get(want.path);
+      if (!bytes) {
+        loadModule(want.path);
         return;
       }
-      playing = want.path;
+      const path = want.path;
+      const wasPlaying = playing !== null;
+      playing = path;
       state.started = true;
-      player.play(bytes.slice().buffer);
+      const token = ++switching;
+      const start = () => {
+        if (token !== switching) return;
+        player.play(bytes.slice(0));
+        ramp(1);
+      };
+      if (wasPlaying) {
+        ramp(0);
+        setTimeout(start, FADE_S * 1000 + 4);
+      } else {
+        start();
+      }
     }
+
+    function visibility() {
+      state.hidden = document.hidden;
+      if (!context) return;
+      if (document.hidden) {
+        ramp(0);
+        setTimeout(() => { if (document.hidden) context.suspend().catch(() => {}); }, FADE_S * 1000 + 4);
+      } else {
+        context.resume().catch(() => {});
+        if (playing) ramp(1);
+      }
+    }
+    document.addEventListener('visibilitychange', visibility);
 
     return {
       state,
-      loading,
+      // After the first frame: the player's scripts and the track asked for so far.
+      preload() {
+        load();
+        if (want) loadModule(want.path);
+        return loading || Promise.resolve();
+      },
       unlock() {
         unlocked = true;
-        if (playerClass) make();
-        if (player) player.context.resume().catch(() => {});
+        this.gesture();
+      },
+      // Every key, click or touch once unlocked: what failed to load is tried again, and
+      // a context the browser held back may start now.
+      gesture() {
+        if (!unlocked) return;
+        load();
+        if (want) loadModule(want.path);
+        make();
+        if (context && !document.hidden && context.state === 'suspended') context.resume().catch(() => {});
       },
       play(path, v) {
         want = {path, volume: v};
         state.track = path;
         state.volume = v;
+        if (playerClass || loading) loadModule(path);
         apply();
       },
       volume(v) {
@@ -135,9 +226,25 @@ Module.torvelo = (() => {
         state.volume = 0;
         apply();
       },
-      context() { return player && player.context; },
+      context() { return context; },
+      fade() { return fade && fade.gain.value; },
     };
   })();
+
+  // The service worker that keeps the site for offline play, once the first frame and the
+  // music player no longer need the line.
+  function keepSiteOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('Torvelo: no offline copy (' + err + ')'));
+  }
+
+  // The page's own buttons act on the index and the puzzle only: their script comes once
+  // the first frame is up, so that it does not share the line with what that frame needs.
+  function loadControls() {
+    const script = document.createElement('script');
+    script.src = 'controls.js';
+    document.body.appendChild(script);
+  }
 
   function requestFullscreen(on) {
     const page = document.documentElement;
@@ -156,7 +263,14 @@ Module.torvelo = (() => {
     stats,
     music,
     mountStorage,
-    storageKept: () => storageKept,
+    storage,
+    storageKept: () => storage.kept(),
+    // A byte string of the game's memory: file texts are bytes, whatever their encoding.
+    bytes(pointer, count) {
+      let text = '';
+      for (let i = 0; i < count; i++) text += String.fromCharCode(HEAPU8[pointer + i]);
+      return text;
+    },
     present(pixels, width, height) {
       if (!image || image.width !== width || image.height !== height) {
         image = context.createImageData(width, height);
@@ -164,15 +278,18 @@ Module.torvelo = (() => {
       image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
       context.putImageData(image, 0, 0);
       stats.frames++;
-      if (stats.firstFrameMs === null) stats.firstFrameMs = performance.now();
+      if (stats.firstFrameMs === null) {
+        stats.firstFrameMs = performance.now();
+        loadControls();
+        setTimeout(() => music.preload().then(keepSiteOffline), 0);
+      }
     },
     canvasRect() { return canvas.getBoundingClientRect(); },
     touchFirst() {
       return !!(window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches);
     },
-    syncStorage: sync,
     ended() {
-      const reopen = () => (syncing || syncAgain ? setTimeout(reopen, 20) : location.reload());
+      const reopen = () => (storage.busy() ? setTimeout(reopen, 20) : location.reload());
       reopen();
     },
     isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },

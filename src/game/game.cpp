@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "help/help_search.h"
+
 namespace tv {
 
 rt::World::GameStart game_start(Game& game) {
@@ -73,6 +75,7 @@ nlohmann::json dump_state(const rt::World& world, const Game& game) {
                          {"fields", fields}});
   }
   d["instances"] = instances;
+  d["help"] = help_state(world);
   return d;
 }
 

@@ -10,7 +10,7 @@
 namespace tv {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, rt::Key>, 16> kKeyNames = {{
+constexpr std::array<std::pair<std::string_view, rt::Key>, 17> kKeyNames = {{
     {"vk_pageup", rt::Key::PageUp},
     {"vk_pagedown", rt::Key::PageDown},
     {"vk_up", rt::Key::Up},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<std::string_view, rt::Key>, 16> kKeyNames = {{
     {"vk_f5", rt::Key::F5},
     {"vk_f6", rt::Key::F6},
     {"vk_f7", rt::Key::F7},
+    {"vk_f8", rt::Key::F8},
 }};
 
 std::optional<rt::Key> named_key(std::string_view name) {
@@ -35,8 +36,6 @@ std::optional<rt::Key> named_key(std::string_view name) {
   }
   return std::nullopt;
 }
-
-bool keys_answer(const Globals& g) { return g.mController == 0 || g.mController == 5; }
 
 template <class Test>
 int scan_pads(const rt::World& world, Globals& g, int n, Test test) {
@@ -54,6 +53,8 @@ int scan_pads(const rt::World& world, Globals& g, int n, Test test) {
 }
 
 }  // namespace
+
+bool keys_answer(const Globals& g) { return g.mController == 0 || g.mController == 5; }
 
 int gamepad_button_index(int n) { return n >= 1 && n <= rt::kPadButtons ? n : -1; }
 

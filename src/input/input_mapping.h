@@ -18,6 +18,8 @@ int any_gamepad_pressed(const rt::World& world, Globals& g, int n);
 int check_left_axis(const rt::World& world, int slot, int n);
 int joystick_check(rt::World& world, Globals& g, int n);
 int joystick_press(rt::World& world, Globals& g, int n);
+// Whether the scheme reads named keys at all: the keyboard (0) and mouse/touch (5) do.
+bool keys_answer(const Globals& g);
 // Names such as "vk_left"; answered only under the keyboard (0) and mouse/touch (5) schemes.
 int key_check(rt::World& world, const Globals& g, std::string_view name);
 int key_press(rt::World& world, const Globals& g, std::string_view name);

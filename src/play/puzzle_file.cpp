@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <deque>
-#include <fstream>
+#include <istream>
+#include <memory>
 
 namespace play {
 namespace {
@@ -14,18 +16,48 @@ constexpr std::size_t kWindowLines = 9;
 // longer line is skipped, so that no line of any length is held whole.
 constexpr std::size_t kLongestLineKept = 1024;
 
-// Like getline, keeping at most kLongestLineKept characters of the line.
-bool read_line(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buffer = in.rdbuf();
-  if (buffer == nullptr) return false;
-  bool any = false;
-  for (;;) {
+// Where the reader's bytes come from: a stream for the tools and tests, a C file for the
+// game, which keeps the streams' locale machinery out of the browser build.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual int next() = 0;  // a byte, or EOF
+};
+
+class StreamBytes : public ByteSource {
+ public:
+  explicit StreamBytes(std::istream& in) : in_(in) {}
+  int next() override {
+    std::streambuf* buffer = in_.rdbuf();
+    if (buffer == nullptr) return EOF;
     const int ch = buffer->sbumpc();
     if (ch == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit);
-      return any;
+      in_.setstate(std::ios::eofbit);
+      return EOF;
     }
+    return ch;
+  }
+
+ private:
+  std::istream& in_;
+};
+
+class FileBytes : public ByteSource {
+ public:
+  explicit FileBytes(std::FILE* file) : file_(file) {}
+  int next() override { return std::getc(file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+// Like getline, keeping at most kLongestLineKept characters of the line.
+bool read_line(ByteSource& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    const int ch = in.next();
+    if (ch == EOF) return any;
     any = true;
     if (ch == '\n') return true;
     if (line.size() < kLongestLineKept) line.push_back(static_cast<char>(ch));
@@ -64,7 +96,9 @@ std::string cleanup(std::string_view line) {
   return out;
 }
 
-PuzzleText read_puzzle_text(std::istream& in, int n) {
+namespace {
+
+PuzzleText read_puzzle(ByteSource& in, int n) {
   PuzzleText result;
   const std::string title = "Title: Level " + std::to_string(n);
   std::deque<std::string> window;
@@ -115,14 +149,22 @@ PuzzleText read_puzzle_text(std::istream& in, int n) {
   return result;
 }
 
+}  // namespace
+
+PuzzleText read_puzzle_text(std::istream& in, int n) {
+  StreamBytes bytes(in);
+  return read_puzzle(bytes, n);
+}
+
 PuzzleText read_puzzle_file(const std::string& path, int n) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) {
     PuzzleText result;
     result.problem = "cannot open the puzzle file " + path;
     return result;
   }
-  return read_puzzle_text(in, n);
+  FileBytes bytes(file.get());
+  return read_puzzle(bytes, n);
 }
 
 }  // namespace play

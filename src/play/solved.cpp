@@ -1,5 +1,7 @@
 #include "play/solved.h"
 
+#include <algorithm>
+
 #include "input/touch_buttons.h"
 
 #include "play/pieces.h"
@@ -9,6 +11,18 @@
 #include "shell/text_format.h"
 
 namespace tv {
+namespace {
+
+// Where the line stands on the banner: from (96, 24) of its image, within the plain band
+// between the two bars beside the gems (x 78..81 and 558..561 of the image), and a few
+// pixels clear of them.
+constexpr double kLineX = 96;
+constexpr double kLineY = 24;
+constexpr double kBandLeft = 82;
+constexpr double kBandRight = 558;
+constexpr double kBandMargin = 6;
+
+}  // namespace
 
 int check_solved(const rt::World& world) {
   for (const box* b : world.each<box>()) {
@@ -47,7 +61,19 @@ void solved::on_create() {
 void solved::on_draw(rt::Canvas& canvas) {
   const controller& c = ctl(world());
   if (sprite != nullptr) canvas.image(*sprite, 0, x, y);
-  canvas.text(c.game.font16, x + 96, y + 24, solved_text(c.mCurrentMoves, c.mTime));
+  const std::string line = solved_text(c.mCurrentMoves, c.mTime);
+  const rt::Font& font = c.game.font16;
+  // Up to 999 moves the line fits from 96 on. Four digits need a glyph more than that
+  // leaves: the line moves left to the middle of the band. Five and more would not fit
+  // the band at all, so the line is narrowed to it.
+  const double width = static_cast<double>(font.glyph_width()) * static_cast<double>(line.size());
+  double left = kLineX;
+  double narrowing = 1.0;
+  if (kLineX + width > kBandRight - kBandMargin) {
+    narrowing = std::min(1.0, (kBandRight - kBandLeft - 2 * kBandMargin) / width);
+    left = (kBandLeft + kBandRight - width * narrowing) / 2;
+  }
+  canvas.text(font, x + left, y + kLineY, line, narrowing);
 }
 
 void solved::on_destroy() {

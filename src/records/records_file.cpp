@@ -40,17 +40,26 @@ void tell(controller& c, rt::WriteResult result) {
   }
 }
 
+// The table is what the run knows from now on, whatever becomes of the file.
+void remember(controller& c) {
+  c.game.records.table = c.mPuzzleList;
+  c.game.records.known = true;
+}
+
 // Writes puzzle n's entry of the table into its line of the file, leaving every other
 // line as the file has it at this moment (another copy of the game may have changed it).
 void save_record(controller& c, int n) {
+  remember(c);
+  rt::Storage& storage = c.world().storage();
   const auto k = static_cast<std::size_t>(n);
   std::map<std::size_t, std::string> changes{{k - 1, c.mPuzzleList[k]}};
   // A file gone since the index read it has no lines to keep: the table is all there is,
-  // and writing defaults beside the one record would throw the others away.
-  if (!c.world().storage().exists(c.mPuzzleListFile)) {
+  // and writing defaults beside the one record would throw the others away. Changes
+  // still waiting to be written are no file either: they hold only the lines they changed.
+  if (!storage.stored(c.mPuzzleListFile)) {
     for (std::size_t i = 1; i <= kPuzzles; ++i) changes[i - 1] = c.mPuzzleList[i];
   }
-  tell(c, c.world().storage().rewrite_lines(c.mPuzzleListFile, changes, kPuzzles, kNoRecord, kRecordsRead));
+  tell(c, storage.rewrite_lines(c.mPuzzleListFile, changes, kPuzzles, kNoRecord, kRecordsRead));
 }
 
 }  // namespace
@@ -65,9 +74,19 @@ int record_time(const std::string& record) { return number_at(record_or_none(rec
 
 void load_game(controller& c) {
   rt::Storage& storage = c.world().storage();
+  const KnownRecords& run = c.game.records;
+  if (run.known && !storage.stored(c.mPuzzleListFile)) {
+    // Gone since this run had its records (deleted, a folder in its place, the storage
+    // folder away): no first start, so nothing is emptied. The next write puts the whole
+    // table back.
+    debug_message(c.world(), c.g(), "records file gone, table kept");
+    c.mPuzzleList = run.table;
+    return;
+  }
   if (!storage.exists(c.mPuzzleListFile)) {
     for (int i = 1; i <= kPuzzles; ++i) c.mPuzzleList[static_cast<std::size_t>(i)] = kNoRecord;
     save_game(c);
+    remember(c);
     return;
   }
   // Changes that could not be written this run come back in the lines read, so a load
@@ -78,12 +97,14 @@ void load_game(controller& c) {
     debug_message(c.world(), c.g(), "records file unreadable, table kept");
     c.world().platform().warn_once("torvelo: " + c.mPuzzleListFile +
                                    " cannot be read; records are kept in memory only");
+    if (run.known) c.mPuzzleList = run.table;
     return;
   }
   for (int i = 1; i <= kPuzzles; ++i) {
     const auto k = static_cast<std::size_t>(i);
     c.mPuzzleList[k] = k <= lines->size() ? record_or_none((*lines)[k - 1]) : kNoRecord;
   }
+  remember(c);
 }
 
 void save_game(controller& c) {
@@ -97,11 +118,13 @@ void get_puzzle_save(controller& c, int n) {
     return;
   }
   // The file is the reference; should it have vanished or been cut short, the table the
-  // index loaded still holds the record.
+  // index loaded still holds the record. Changes waiting for a file that is gone read
+  // as no record on every other line, so they are no reference.
   std::string record = c.mPuzzleList[static_cast<std::size_t>(n)];
-  if (const auto lines = c.world().storage().read_lines(c.mPuzzleListFile, kRecordsRead);
-      lines && lines->size() >= static_cast<std::size_t>(n)) {
-    record = (*lines)[static_cast<std::size_t>(n) - 1];
+  rt::Storage& storage = c.world().storage();
+  if (storage.stored(c.mPuzzleListFile)) {
+    const auto lines = storage.read_lines(c.mPuzzleListFile, kRecordsRead);
+    if (lines && lines->size() >= static_cast<std::size_t>(n)) record = (*lines)[static_cast<std::size_t>(n) - 1];
   }
   c.mSave_Moves = record_moves(record);
   c.mSave_Time = record_time(record);

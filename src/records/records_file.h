@@ -14,7 +14,9 @@ std::string record_or_none(const std::string& record);
 int record_moves(const std::string& record);
 int record_time(const std::string& record);
 
-// Fills the table from the records file, creating the file when it is missing.
+// Fills the table from the records file, creating the file when it is missing at the
+// run's first start. Once the run knows its records, a file that is gone or cannot be read
+// leaves the table with them.
 void load_game(controller& c);
 // Brings the records file to its 170 lines (creating it when missing), keeping every
 // line it has. Atomic: the old file stays whole when the write fails. A change that

@@ -4,7 +4,12 @@
 // swap under a lock, so the sound thread never waits longer than that, never allocates,
 // frees or reads a file: modules are read and parsed on the game thread and the player
 // the sound thread lets go of is freed there too.
-#include <atomic>
+//
+// A track fades in over its first kMusicRampFrames and out over as many after a stop; a
+// change of track crosses over in that time. Music cut off mid-wave steps straight to
+// silence, which is heard as a click; the ramp is short enough to be heard as a cut.
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +23,8 @@
 
 namespace rt {
 
+constexpr std::size_t kMusicRampFrames = kMixRate / 200;  // 5 ms
+
 class MusicMixer : public Audio {
  public:
   // Faults (a module missing or damaged) are told once per track on `log`.
@@ -30,11 +37,21 @@ class MusicMixer : public Audio {
   std::optional<std::string> current_track() const override { return track_; }
   double current_volume() const override { return volume_; }
 
-  // The sound thread: fills `frames` interleaved stereo frames.
+  // The sound thread: fills `frames` interleaved stereo frames. What is asked before a
+  // call sounds from that call's first frame, unless the track before is still fading
+  // out (only with buffers shorter than the ramp): then it waits for the next call.
   void mix(float* interleaved, std::size_t frames);
 
  private:
-  void hand_over(std::unique_ptr<ModulePlayer> next);
+  // A player as the sound thread sounds it: `ramp` frames into its fade, out of
+  // kMusicRampFrames; full once it gets there, silent back at 0.
+  struct Voice {
+    ModulePlayer* player = nullptr;
+    float volume = 0;
+    std::size_t ramp = 0;
+  };
+  void hand_over(std::unique_ptr<ModulePlayer> next, float volume);
+  void set_gain(float volume);
 
   std::filesystem::path folder_;
   std::ostream& log_;
@@ -43,14 +60,19 @@ class MusicMixer : public Audio {
   std::optional<std::string> track_;
   double volume_ = 0;
 
-  std::atomic<float> gain_{0.0f};
   std::mutex swap_;
-  // Under swap_: the player waiting to be taken up, and the one the sound thread let go.
+  // Under swap_: the player waiting to be taken up and its volume, the volume of the one
+  // playing, and the one the sound thread let go.
   bool has_pending_ = false;
   ModulePlayer* pending_ = nullptr;
+  float pending_volume_ = 0;
+  float playing_volume_ = 0;
   ModulePlayer* retired_ = nullptr;
-  // The sound thread's own.
-  ModulePlayer* active_ = nullptr;
+  // The sound thread's own: the track fading in or playing, the one fading out (kept,
+  // silent, until it can be let go), and room to render the fade-out beside the other.
+  Voice playing_;
+  Voice leaving_;
+  std::array<float, 2 * kMusicRampFrames> fade_out_{};
 };
 
 }  // namespace rt

@@ -8,6 +8,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/input.h"
 
 namespace rt {
 
@@ -47,6 +50,9 @@ struct Platform {
   bool fullscreen = false;       // the backend applies changes at the end of the frame
   bool system_pointer_hidden = false;
   std::string pointer_sprite;  // the image the game draws at the pointer; empty for none
+  // The keys that do something on the screen as it is now, for a backend that can put
+  // buttons of its own beside the view; empty where the game wants none.
+  std::vector<Key> offered_keys;
   std::function<void(std::string_view)> debug_sink;
 
   // Where the few messages meant for the person running the game go; standard error

@@ -100,6 +100,14 @@ class LineCollector {
   bool done_ = false;
 };
 
+StorageChange plain_change(StorageChange::Kind kind, const std::string& name, const std::vector<std::string>& lines) {
+  StorageChange change;
+  change.kind = kind;
+  change.name = name;
+  change.lines = lines;
+  return change;
+}
+
 ReadLimits capped(ReadLimits limits, std::size_t lines) {
   limits.max_lines = std::min(limits.max_lines, lines);
   return limits;
@@ -247,6 +255,17 @@ std::filesystem::path resolve_links(const std::filesystem::path& path) {
   return p;
 }
 
+std::vector<std::string> apply_line_changes(std::vector<std::string> lines, const StorageChange& change) {
+  lines.resize(change.line_count, change.fill);
+  for (auto& line : lines) {
+    if (line.size() > change.max_line_bytes) line.resize(change.max_line_bytes);
+  }
+  for (const auto& [i, text] : change.changes) {
+    if (i < change.line_count) lines[i] = text;
+  }
+  return lines;
+}
+
 Storage::Storage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::optional<std::filesystem::path> Storage::path_of(const std::string& name) const {
@@ -257,7 +276,7 @@ std::optional<std::filesystem::path> Storage::path_of(const std::string& name) c
   return folder_ / name;
 }
 
-bool Storage::file_exists(const std::string& name) const {
+bool Storage::stored(const std::string& name) const {
   auto p = path_of(name);
   if (!p) return false;
   if (!has_folder()) return memory_.count(name) != 0;
@@ -266,7 +285,7 @@ bool Storage::file_exists(const std::string& name) const {
 }
 
 bool Storage::exists(const std::string& name) const {
-  return file_exists(name) || (path_of(name) && has_pending(name));
+  return stored(name) || (path_of(name) && has_pending(name));
 }
 
 bool Storage::remove(const std::string& name) {
@@ -280,7 +299,7 @@ bool Storage::remove(const std::string& name) {
     std::error_code ec;
     removed = std::filesystem::remove(*p, ec);
   }
-  if (removed && on_change) on_change();
+  if (removed && on_change) on_change(plain_change(StorageChange::Kind::removed, name, {}));
   return removed;
 }
 
@@ -350,9 +369,9 @@ std::optional<std::vector<std::string>> Storage::read_lines(const std::string& n
   if (pending.whole) {
     lines = *pending.whole;
   } else {
-    auto stored = read_stored(name, capped(limits, pending.line_count), cut);
-    if (!stored && file_exists(name)) return std::nullopt;
-    if (stored) lines = std::move(*stored);
+    auto on_disk = read_stored(name, capped(limits, pending.line_count), cut);
+    if (!on_disk && stored(name)) return std::nullopt;
+    if (on_disk) lines = std::move(*on_disk);
     lines.resize(pending.line_count, pending.fill);
     for (const auto& [i, text] : pending.lines) {
       if (i < lines.size()) lines[i] = text;
@@ -378,8 +397,8 @@ bool Storage::write_lines(const std::string& name, const std::vector<std::string
   // Even a whole new file never takes the place of one that could not be read: what it
   // holds would be gone without ever having been seen.
   const bool blocked =
-      (lock && lock->held_elsewhere()) || (file_exists(name) && !read_stored(name, {0, 0, 0}, nullptr));
-  if (!blocked && commit(name, lines)) {
+      (lock && lock->held_elsewhere()) || (stored(name) && !read_stored(name, {0, 0, 0}, nullptr));
+  if (!blocked && commit(lines, plain_change(StorageChange::Kind::whole, name, lines))) {
     pending_.erase(name);
     return true;
   }
@@ -406,32 +425,35 @@ WriteResult Storage::rewrite_lines(const std::string& name, const std::map<std::
   std::optional<FolderLock> lock;
   if (has_folder()) lock.emplace(lock_folder(name), lock_wait);
   if (lock && lock->held_elsewhere()) return WriteResult::failed;
+  StorageChange change;
+  change.name = name;
   std::vector<std::string> lines;
   if (pending.whole) {
     lines = *pending.whole;
+    change.lines = lines;
   } else {
-    if (file_exists(name)) {
+    if (stored(name)) {
       bool stopped = false;
-      auto stored = read_stored(name, capped(limits, line_count), nullptr, &stopped);
+      auto on_disk = read_stored(name, capped(limits, line_count), nullptr, &stopped);
       // Whatever the file holds, it was not read (or not as far as the lines to keep):
       // writing now would replace it with lines that never came from it.
-      if (!stored || stopped) return WriteResult::unreadable;
-      lines = std::move(*stored);
+      if (!on_disk || stopped) return WriteResult::unreadable;
+      lines = std::move(*on_disk);
     }
-    lines.resize(line_count, fill);
-    for (auto& line : lines) {
-      if (line.size() > limits.max_line_bytes) line.resize(limits.max_line_bytes);
-    }
-    for (const auto& [i, text] : pending.lines) {
-      if (i < line_count) lines[i] = text;
-    }
+    change.kind = StorageChange::Kind::lines;
+    change.changes = pending.lines;
+    change.line_count = line_count;
+    change.fill = fill;
+    change.max_line_bytes = limits.max_line_bytes;
+    lines = apply_line_changes(std::move(lines), change);
   }
-  if (!commit(name, lines)) return WriteResult::failed;
+  if (!commit(lines, change)) return WriteResult::failed;
   pending_.erase(name);
   return WriteResult::written;
 }
 
-bool Storage::commit(const std::string& name, const std::vector<std::string>& lines) {
+bool Storage::commit(const std::vector<std::string>& lines, const StorageChange& change) {
+  const std::string& name = change.name;
   std::string text = joined(lines);
   bool ok = false;
   if (!has_folder()) {
@@ -440,7 +462,7 @@ bool Storage::commit(const std::string& name, const std::vector<std::string>& li
   } else {
     ok = commit_file(*path_of(name), text);
   }
-  if (ok && on_change) on_change();
+  if (ok && on_change) on_change(change);
   return ok;
 }
 

@@ -25,6 +25,23 @@ struct ReadLimits {
   std::size_t max_scan_bytes = std::numeric_limits<std::size_t>::max();
 };
 
+// What one write or delete changed, told to a backend that keeps the folder in memory and
+// must carry the same change over to lasting storage that other copies of the game share.
+struct StorageChange {
+  enum class Kind { whole = 0, lines = 1, removed = 2 };  // the page knows them by number
+  Kind kind = Kind::whole;
+  std::string name;
+  std::vector<std::string> lines;              // whole: every line of the new file
+  std::map<std::size_t, std::string> changes;  // lines: the lines set, numbered from 0
+  std::size_t line_count = 0;                  // lines: how many lines the file has after
+  std::string fill;                            // lines: what a line the file lacked becomes
+  std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max();  // lines: kept lines are cut to this
+};
+
+// A line-wise change applied to the lines a file holds: the count made right with `fill`,
+// kept lines cut to max_line_bytes, then the changed lines set.
+std::vector<std::string> apply_line_changes(std::vector<std::string> lines, const StorageChange& change);
+
 enum class WriteResult {
   written,
   unreadable,  // the file is there but could not be read: nothing of it was replaced
@@ -40,7 +57,10 @@ class Storage {
 
   bool has_folder() const { return !folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
+  // A file of this name, or changes to it still waiting to be written.
   bool exists(const std::string& name) const;
+  // A regular file of this name is in the folder now; waiting changes do not count.
+  bool stored(const std::string& name) const;
   bool remove(const std::string& name);
 
   // The lines without their terminators (LF, CR LF or a lone CR) and without a UTF-8
@@ -82,9 +102,10 @@ class Storage {
   // (the change is kept and tried again with the next write).
   std::chrono::milliseconds lock_wait{3000};
 
-  // Called after every change a write or a delete made to the folder: the browser keeps
-  // the folder in memory and must copy it to lasting storage then.
-  std::function<void()> on_change;
+  // Called after every change a write or a delete made to the folder, with what it
+  // changed: the browser keeps the folder in memory and must carry the change over to
+  // lasting storage then, leaving the lines another tab wrote as they are there.
+  std::function<void(const StorageChange&)> on_change;
 
  private:
   struct Pending {
@@ -95,13 +116,12 @@ class Storage {
   };
 
   std::optional<std::filesystem::path> path_of(const std::string& name) const;
-  bool file_exists(const std::string& name) const;
   // The folder whose lock a rewrite of the file takes.
   std::filesystem::path lock_folder(const std::string& name) const;
   // `stopped`: the scan limit ended the read before the lines wanted were all seen.
   std::optional<std::vector<std::string>> read_stored(const std::string& name, const ReadLimits& limits,
                                                       bool* cut, bool* stopped = nullptr) const;
-  bool commit(const std::string& name, const std::vector<std::string>& lines);
+  bool commit(const std::vector<std::string>& lines, const StorageChange& change);
   bool commit_file(const std::filesystem::path& link, const std::string& text);
 
   std::filesystem::path folder_;

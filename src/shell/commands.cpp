@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "help/hint_command.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
 #include "input/control_scheme.h"
@@ -116,6 +117,7 @@ void dispatch_puzzle(controller& c) {
   else if (joystick_press(w, g, 5) || key_press(w, g, "vk_f5")) cmd_clear_record(c);
   else if (key_press(w, g, "vk_backspace") || key_press(w, g, "vk_escape")) cmd_back(c);
   else if (joystick_press(w, g, 6) || key_press(w, g, "vk_f6")) cmd_music(c);
+  else if (joystick_press(w, g, 8) || key_press(w, g, "vk_f8")) cmd_hint(c);
 }
 
 }  // namespace
@@ -238,6 +240,7 @@ void pointer_pressed(controller& c) {
   if (under_pointer<index>(w)) cmd_to_index(c);
   if (under_pointer<gamepad>(w)) cmd_toggle_pad(c);
   if (under_pointer<redcross>(w)) cmd_clear_record(c);
+  if (under_pointer<hint>(w)) cmd_hint(c);
   if (under_pointer<up>(w) && w.first<player>()) w.first<player>()->move_up();
   if (under_pointer<down>(w) && w.first<player>()) w.first<player>()->move_down();
   if (under_pointer<left>(w) && w.first<player>()) w.first<player>()->move_left();

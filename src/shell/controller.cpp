@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "help/help_search.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
+#include "input/offered_keys.h"
 #include "input/page_buttons.h"
 #include "input/touch_buttons.h"
 #include "intro/logo.h"
@@ -149,6 +151,7 @@ void controller::start_puzzle() {
   else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);
   if (g().mController == 5) create_command_bar(world());
+  start_help(*this);
   check_tutorial(*this);
   show_redcross(*this);
   timer[0] = mTick;
@@ -162,6 +165,8 @@ void controller::on_step() {
   if (screen() == kScreenPuzzle && mSolved == 1 && !world().exists<solved>()) {
     world().create<solved>(0, 0);
   }
+  // Offered at once, lock or not, so that buttons beside the view come with their screen.
+  offer_keys(*this);
   if (are_buttons_locked()) return;
   if (world().input().pressed(rt::Key::F7)) {
     world().platform().fullscreen = !world().platform().fullscreen;

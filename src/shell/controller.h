@@ -9,18 +9,20 @@
 #include "runtime/instance.h"
 #include "runtime/world.h"
 #include "play/undo_history.h"
+#include "records/known_records.h"
 #include "shell/constants.h"
 #include "shell/globals.h"
 
 namespace tv {
 
 // What lives beside the world for the whole run of the program: the globals, the two
-// fonts and where the puzzle file is.
+// fonts, where the puzzle file is and the records the run knows.
 struct Game {
   Globals g;
   rt::Font font16;
   rt::Font font_buttons;
   std::string assets_folder;
+  KnownRecords records;
 };
 
 class controller : public rt::Instance {

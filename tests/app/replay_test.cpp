@@ -68,6 +68,7 @@ TEST(ReplayTool, RunsAScriptAndWritesDumpAndShot) {
   EXPECT_EQ(state["controller"]["timers"].size(), 12u);
   EXPECT_EQ(state["instances"][0]["kind"], "controller");
   EXPECT_TRUE(state["globals"].contains("mController"));
+  EXPECT_EQ(state["help"], nlohmann::json::parse(R"({"hint": null, "dead_end": false, "lost_boxes": []})"));
   auto image = rt::load_png(shot);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, 640);
@@ -109,6 +110,24 @@ TEST(ReplayTool, BadArgumentsAndBadScriptsExitWithTwo) {
   std::istringstream empty;
   EXPECT_EQ(replay::replay_main({"--platform", "amiga", "-"}, "x", empty, err), 2);
   EXPECT_EQ(replay::replay_main({}, "x", empty, err), 2);
+}
+
+// F8 by name in a script, and the hint's cell in the dump: the push right, onto the box.
+TEST(ReplayTool, DumpShowsTheHintsCell) {
+  test::TempDir dir;
+  const auto dump = (dir.path() / "state.json").string();
+  std::ofstream(dir.path() / "Torvelo.txt") << "#####\n#@$.#\n#####\nTitle: Level 1\nLimit: 1\n";
+  std::istringstream script("frames 31\nkey return tap\nframes 40\nkey space tap\nframes 5\nkey f8 tap\nframes 3\ndump " +
+                            dump + "\n");
+  std::ostringstream err;
+  ASSERT_EQ(replay::replay_main({"--assets", dir.path().string(), "--storage", (dir.path() / "store").string(), "-"},
+                                TORVELO_BINARY_DIR "/torvelo-replay", script, err),
+            0)
+      << err.str();
+  const auto state = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(state["screen"], "puzzle");
+  EXPECT_EQ(state["help"]["hint"], nlohmann::json::parse("[319.0, 104.0]"));
+  EXPECT_EQ(state["help"]["dead_end"], false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +79,39 @@ TEST(ArtSources, RendersScaleShadowDeriveAndOutline) {
   EXPECT_EQ(art::sprite_list(pictures), "tiny 2\ntinycolour 2\n");
 }
 
+// An enlarged image takes a finished image (effects and all) from its own folder or, in a
+// folder without a palette, from the folder above, whose palette it shares.
+TEST(ArtSources, EnlargesAPartOverABackdrop) {
+  TempDir src("enlarge");
+  src.write("palette.txt", kPalette);
+  src.write("a.txt", kFont);
+  fs::create_directories(src.path() / "page");
+  std::ofstream(src.path() / "page" / "big.txt")
+      << "image big\nsize 8 6\nframes 1\nbackdrop red\nenlarge tiny 2 0 0 3 2\nshift 1 2\n";
+  std::ofstream(src.path() / "page" / "plain.txt") << "image plain\nsize 16 8\nframes 1\nenlarge tiny 2\n";
+  std::ofstream(src.path() / "page" / "half.txt") << "image half\nsize 1 1\nframes 1\ncolour h white/128\nframe\nh\n";
+  std::ofstream(src.path() / "page" / "onblack.txt")
+      << "image onblack\nsize 1 1\nframes 1\nbackdrop black\nenlarge half 1\n";
+  // "red" and "black" are names of the palette above.
+  auto pictures = art::load_sources(src.path() / "page");
+  ASSERT_EQ(pictures.size(), 4u) << "only the folder's own images";
+  const art::Picture& big = pictures[0];
+  const art::Picture& onblack = pictures[2];
+  const art::Picture& plain = pictures[3];
+  EXPECT_EQ(onblack.at(0, 0), (art::Rgba{124, 124, 124, 255})) << "a half-clear pixel is mixed with the backdrop";
+  const art::Rgba white{248, 248, 248, 255}, black{0, 0, 0, 255}, red{216, 48, 48, 255}, none{};
+  // tiny's pixel (0, 0) is white and (2, 1) its shadow; each is 2x2 here, 1 right and 2 down.
+  EXPECT_EQ(big.at(1, 2), white);
+  EXPECT_EQ(big.at(4, 3), white);
+  EXPECT_EQ(big.at(5, 5), black) << "the shadow came along";
+  EXPECT_EQ(big.at(5, 2), red) << "a clear pixel of the part shows the backdrop";
+  EXPECT_EQ(big.at(0, 0), red);
+  EXPECT_EQ(big.at(7, 5), red);
+  EXPECT_EQ(plain.at(3, 3), white);
+  EXPECT_EQ(plain.at(5, 5), black);
+  EXPECT_EQ(plain.at(15, 7), none) << "no backdrop: clear stays clear";
+}
+
 TEST(ArtSources, ColourValues) {
   art::Palette names{{"white", {248, 248, 248, 255}}};
   EXPECT_EQ(art::parse_colour("white/128", names), (art::Rgba{248, 248, 248, 128}));
@@ -108,11 +142,19 @@ TEST(ArtSources, FaultsNameTheFileAndLine) {
       {"size not a multiple of scale", "image x\nsize 3 2\nframes 1\nscale 2\ncolour . clear\nframe\n..\n",
        "multiple of the scale"},
       {"bad number", "image x\nsize 2 two\n", "x.txt:2: height must be a whole number"},
+      {"enlarge nothing", "image x\nsize 2 2\nframes 1\nenlarge ghost 1\n", "no image of that name to enlarge"},
+      {"part outside", "image x\nsize 8 8\nframes 1\nenlarge y 1 1 0 2 2\n", "the part lies outside \"y\" (2x2)"},
+      {"enlarged too far", "image x\nsize 4 4\nframes 1\nenlarge y 2\nshift 1 0\n", "does not fit the image"},
+      {"enlarged and drawn", "image x\nsize 2 2\nframes 1\nenlarge y 1\ncolour . clear\nframe\n..\n..\n",
+       "draws no frames of its own"},
+      {"backdrop alone", "image x\nsize 2 2\nframes 1\nbackdrop red\ncolour . clear\nframe\n..\n..\n",
+       "belongs to enlarged images"},
   };
   for (const auto& c : cases) {
     TempDir src("fault");
     src.write("palette.txt", kPalette);
     src.write("x.txt", c.text);
+    src.write("y.txt", "image y\nsize 2 2\nframes 1\ncolour . clear\nframe\n..\n..\n");
     try {
       art::load_sources(src.path());
       ADD_FAILURE() << c.what << ": no error";
@@ -181,7 +223,7 @@ TEST(ShippedArt, EveryImageTheGameUsesHasItsSize) {
       {"right_demo", 32, 32, 1},  {"tutcursorR", 48, 48, 4},  {"tutcursorU", 48, 48, 4},  {"tutcursorL", 48, 48, 4},
       {"tutcursorD", 48, 48, 4},  {"tutcursor", 48, 48, 4},   {"cursor_help", 32, 32, 4}, {"mousecursor", 16, 16, 1},
       {"boxlogo", 48, 48, 1},     {"letter", 16, 16, 51},     {"font16", 16, 16, 51},     {"font_buttons", 16, 24, 39},
-      {"icon", 64, 64, 1},
+      {"icon", 64, 64, 1},        {"hint", 32, 32, 1},        {"lost", 48, 48, 1},
   };
   auto pictures = art::load_sources(fs::path(TORVELO_SOURCE_DIR) / "tools/art/sources");
   std::map<std::string, const art::Picture*> by_name;
@@ -205,6 +247,39 @@ TEST(ShippedArt, EveryImageTheGameUsesHasItsSize) {
       EXPECT_EQ(lit, 0);
     else
       EXPECT_GT(lit, 0) << map[static_cast<std::size_t>(f)];
+  }
+}
+
+// The page's icons: the sizes its manifest names, and the two that a phone shapes itself
+// are opaque to every edge; a maskable icon's picture lies inside the smallest cut.
+TEST(ShippedArt, PageIcons) {
+  auto pictures = art::load_sources(fs::path(TORVELO_SOURCE_DIR) / "tools/art/sources/page");
+  std::map<std::string, const art::Picture*> by_name;
+  for (const auto& p : pictures) by_name[p.name] = &p;
+  const std::pair<const char*, int> sizes[] = {
+      {"icon_192", 192}, {"icon_512", 512}, {"icon_maskable", 512}, {"apple_touch_icon", 180}};
+  for (const auto& [name, size] : sizes) {
+    ASSERT_TRUE(by_name.count(name)) << name;
+    EXPECT_EQ(by_name[name]->width(), size) << name;
+    EXPECT_EQ(by_name[name]->frame_h, size) << name;
+  }
+  for (const char* name : {"icon_maskable", "apple_touch_icon"}) {
+    const art::Picture& p = *by_name[name];
+    const art::Rgba field = p.at(0, 0);
+    int opaque = 0;
+    double reach = 0;
+    for (int y = 0; y < p.frame_h; ++y)
+      for (int x = 0; x < p.frame_w; ++x) {
+        opaque += p.at(x, y).a == 255;
+        if (p.at(x, y) != field) {
+          reach = std::max(reach, std::hypot(x + 0.5 - p.frame_w / 2.0, y + 0.5 - p.frame_h / 2.0));
+        }
+      }
+    EXPECT_EQ(opaque, p.frame_w * p.frame_h) << name;
+    EXPECT_GT(reach, 0.25 * p.frame_w) << name << ": the picture is there";
+    if (std::string(name) == "icon_maskable") {
+      EXPECT_LE(reach, 0.4 * p.frame_w) << name;
+    }
   }
 }
 

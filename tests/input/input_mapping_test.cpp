@@ -94,6 +94,7 @@ TEST(InputMapping, KeysAnswerOnlyUnderKeyboardAndPointerSchemes) {
   Questions q;
   q.in.key_held[static_cast<int>(rt::Key::Left)] = q.in.key_pressed[static_cast<int>(rt::Key::Left)] = true;
   q.in.key_held[static_cast<int>(rt::Key::F7)] = q.in.key_pressed[static_cast<int>(rt::Key::F7)] = true;
+  q.in.key_held[static_cast<int>(rt::Key::F8)] = q.in.key_pressed[static_cast<int>(rt::Key::F8)] = true;
   q.connect(0);
   q.in.pads[0].pressed[1] = true;
   q.frame();
@@ -103,6 +104,7 @@ TEST(InputMapping, KeysAnswerOnlyUnderKeyboardAndPointerSchemes) {
     EXPECT_EQ(tv::key_check(q.world, q.g, "vk_left"), expected) << scheme;
     EXPECT_EQ(tv::key_press(q.world, q.g, "vk_left"), expected) << scheme;
     EXPECT_EQ(tv::key_check(q.world, q.g, "vk_f7"), expected) << scheme;
+    EXPECT_EQ(tv::key_press(q.world, q.g, "vk_f8"), expected) << scheme;
     EXPECT_EQ(tv::key_check(q.world, q.g, "vk_nothing"), 0) << scheme;
     // Pads answer under every scheme.
     EXPECT_EQ(tv::joystick_press(q.world, q.g, 1), 1) << scheme;

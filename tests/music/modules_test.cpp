@@ -1,6 +1,6 @@
 // The five shipped modules as a listener meets them: each plays a minute or more before it
-// starts over, never falls silent for long, stays below full scale, and starts over
-// without a click.
+// starts over, never falls silent for long, stays below full scale and centred on zero,
+// and starts over without a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@ namespace {
 struct Listened {
   double duration = 0;
   float peak = 0;
+  double mean[2] = {0, 0};     // over one pass, per side
   double longest_silence = 0;  // seconds
   float largest_step = 0;      // within one pass
   float loop_step = 0;         // around the point where it starts over
@@ -46,6 +47,10 @@ Listened listen(const std::string& track) {
       else if (f < pass) l.largest_step = std::max(l.largest_step, step);
     }
   }
+  for (std::size_t f = 0; f < pass; ++f) {
+    for (int ch = 0; ch < 2; ++ch) l.mean[ch] += pcm[2 * f + ch];
+  }
+  for (double& m : l.mean) m /= static_cast<double>(pass);
   l.longest_silence = static_cast<double>(longest) / rt::kMixRate;
   return l;
 }
@@ -59,6 +64,8 @@ TEST(Modules, EachTrackPlaysAMinuteAndLoopsUnheard) {
     EXPECT_LE(l.longest_silence, 2.0);
     EXPECT_GT(l.peak, 0.1f);
     EXPECT_LT(l.peak, 1.0f);
+    EXPECT_NEAR(l.mean[0], 0.0, 0.01);
+    EXPECT_NEAR(l.mean[1], 0.0, 0.01);
     EXPECT_GT(l.largest_step, 0.0f);
     EXPECT_LE(l.loop_step, l.largest_step);
     RecordProperty(track + "_seconds", std::to_string(l.duration));

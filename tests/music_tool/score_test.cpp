@@ -83,6 +83,7 @@ TEST(MusicScore, WavesLoopWithoutAStepAndHitsEndInSilence) {
   pulse.duty = 25;
   const auto p = music::render_wave(pulse);
   EXPECT_EQ(std::count(p.begin(), p.end(), 127), 8);
+  EXPECT_EQ(std::count(p.begin(), p.end(), -42), 24);  // its long side sits low enough to balance
 
   music::Instrument hit;
   hit.wave = music::Wave::Noise;
@@ -93,6 +94,34 @@ TEST(MusicScore, WavesLoopWithoutAStepAndHitsEndInSilence) {
   EXPECT_EQ(n[0], 0);
   EXPECT_EQ(n.back(), 0);
   EXPECT_GT(*std::max_element(n.begin(), n.begin() + 200), 40);
+}
+
+// A tone loops for as long as its note sounds, so its cycle must average zero (to within
+// the rounding to 8 bits) or the whole mix rides off centre; its larger side still
+// reaches the amplitude asked for.
+TEST(MusicScore, EveryToneIsCentredOnZeroOverItsLoop) {
+  struct Case { music::Wave wave; int duty; int cycle; int amplitude; };
+  const Case cases[] = {
+      {music::Wave::Pulse, 12, 32, 100}, {music::Wave::Pulse, 25, 32, 100}, {music::Wave::Pulse, 37, 32, 100},
+      {music::Wave::Pulse, 50, 32, 100}, {music::Wave::Pulse, 75, 32, 100}, {music::Wave::Pulse, 12, 64, 70},
+      {music::Wave::Pulse, 99, 32, 100},  {music::Wave::Triangle, 50, 64, 100}, {music::Wave::Saw, 50, 32, 80},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(k.wave) << " duty " << k.duty << " cycle " << k.cycle);
+    music::Instrument in;
+    in.wave = k.wave;
+    in.duty = k.duty;
+    in.cycle = k.cycle;
+    in.amplitude = k.amplitude;
+    const auto w = music::render_wave(in);
+    ASSERT_EQ(w.size(), static_cast<std::size_t>(k.cycle));
+    int sum = 0;
+    for (std::int8_t v : w) sum += v;
+    EXPECT_LE(2 * std::abs(sum), k.cycle);  // a mean of at most half a step
+    const int reach = std::max<int>(*std::max_element(w.begin(), w.end()), -*std::min_element(w.begin(), w.end()));
+    EXPECT_GE(reach, 127 * k.amplitude / 100 * 15 / 16);
+    EXPECT_LE(reach, std::lround(127.0 * k.amplitude / 100));
+  }
 }
 
 TEST(MusicScore, FaultsNameTheirLine) {

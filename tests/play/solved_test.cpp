@@ -1,6 +1,8 @@
 // Solve detection, the banner and its record, and the puzzle clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "play/pieces.h"
 #include "play/solved.h"
 #include "support/game_run.h"
@@ -117,6 +119,70 @@ TEST(Solved, ASolvedStateCarriedToAMissingPuzzleWritesNoRecord) {
   run.frames(3);
   EXPECT_EQ(run.c().mPuzzleList[99], "999|999|0");
   EXPECT_EQ(record_line(run, 99), "999|999|0");
+}
+
+}  // namespace
+
+namespace {
+
+// The banner's line against its image: the first column it inks, the last, and whether it
+// left every pixel outside the band between the banner's bars as the image has it.
+struct LineOnBanner {
+  int first = -1;
+  int last = -1;
+  bool ornaments_untouched = true;
+};
+
+LineOnBanner line_on_banner(test::GameRun& run) {
+  const auto& banner = *run.world().first<tv::solved>();
+  const rt::Image& image = banner.sprite->sheet;
+  const rt::Image& view = run.world().canvas().pixels();
+  const int top = static_cast<int>(banner.y);
+  LineOnBanner seen;
+  for (int y = 0; y < banner.sprite->frame_height; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool changed = !std::equal(view.at(x, top + y), view.at(x, top + y) + 3, image.at(x, y));
+      if (!changed) continue;
+      if (x < 82 || x >= 558) seen.ornaments_untouched = false;
+      if (seen.first < 0 || x < seen.first) seen.first = x;
+      seen.last = std::max(seen.last, x);
+    }
+  }
+  return seen;
+}
+
+TEST(Solved, TheBannerLineStaysBetweenTheBarsForEveryCountOfMoves) {
+  test::GameRun run;
+  run.open_puzzle(1, 0);
+  run.tap(rt::Key::Right);
+  run.frames(1);
+  ASSERT_TRUE(run.world().exists<tv::solved>());
+  const rt::Font& font = run.game.font16;
+  // Where the first glyph's ink starts inside its cell.
+  const int s_ink = font.glyphs->bounds[static_cast<std::size_t>(font.glyph_index('S'))].x0;
+
+  struct Case { int moves, seconds, first; };  // first: the column the line starts at, -1 any in the band
+  const Case cases[] = {
+      {1, 0, 96}, {27, 65, 96}, {999, 999, 96},  // as the line always stood
+      {1000, 5, 88}, {1002, 33, 88}, {9999, 999, 88},  // one glyph more: the middle of the band
+      {12345, 33, -1}, {2147483647, 999, -1},  // narrowed to the band
+  };
+  for (const auto& k : cases) {
+    run.c().mCurrentMoves = k.moves;
+    run.c().mTime = k.seconds;
+    run.frames(1);
+    const LineOnBanner seen = line_on_banner(run);
+    EXPECT_TRUE(seen.ornaments_untouched) << k.moves;
+    if (k.first >= 0) {
+      EXPECT_EQ(seen.first, k.first + s_ink) << k.moves;
+    }
+    EXPECT_GE(seen.first, 88) << k.moves;
+    EXPECT_LT(seen.last, 552) << k.moves;
+    // The line still runs the band's length: nothing of it was dropped.
+    if (k.moves >= 1000) {
+      EXPECT_GT(seen.last, 540) << k.moves;
+    }
+  }
 }
 
 }  // namespace

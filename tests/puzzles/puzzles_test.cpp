@@ -11,7 +11,7 @@
 #include "app/puzzles/board.h"
 #include "app/puzzles/generator.h"
 #include "app/puzzles/puzzle_reader.h"
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 #include "app/puzzles/verify.h"
 #include "play/puzzle_file.h"
 #include "support/puzzle_rows.h"

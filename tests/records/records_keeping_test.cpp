@@ -72,6 +72,12 @@ TEST(RecordsKeeping, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(c.mPuzzleList[2], "030|040|0");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "torvelo: torvelo.sav cannot be read; records are kept in memory only");
+  // A restart of the game builds a new hub; the run still knows its records.
+  run.storage().unreadable.insert("torvelo.sav");
+  run.world().restart_game();
+  run.frames(1);
+  tv::load_game(run.c());
+  EXPECT_EQ(run.c().mPuzzleList[2], "030|040|0");
 }
 
 TEST(RecordsKeeping, TwoCopiesOnOneFolderKeepEachOthersRecords) {
@@ -118,6 +124,27 @@ TEST(RecordsKeeping, WhileWritesFailTheTableStaysTheTruth) {
   ASSERT_TRUE(lines);
   EXPECT_EQ((*lines)[0], "001|000|1");
   EXPECT_EQ(errors.size(), 1u);
+}
+
+// A full disk holds a solve back; the player deletes the records file to make room.
+// What waits to be written is two lines, not a file of records with defaults around them.
+TEST(RecordsKeeping, ChangesWaitingForAFileThatIsGoneAreNoFileOfRecords) {
+  test::GameRun run;
+  auto& c = run.c();
+  const auto records = some_records();
+  ASSERT_TRUE(run.storage().write_lines("torvelo.sav", records));
+  tv::load_game(c);
+  run.storage().fail_write_after = 0;
+  solve(c, 2, 30, 40, 20);
+  ASSERT_TRUE(run.storage().has_pending("torvelo.sav"));
+  std::filesystem::remove(run.storage_folder() / "torvelo.sav");
+  tv::load_game(c);
+  run.storage().fail_write_after.reset();
+  solve(c, 8, 90, 500, 5);  // worse than puzzle 8's record in both: it stays
+  auto expected = records;
+  expected[1] = "030|040|0";
+  EXPECT_EQ(c.mPuzzleList[8], records[7]);
+  EXPECT_EQ(file_text(run), text_of(expected));
 }
 
 TEST(RecordsKeeping, EveryLineTheGameDidNotChangeStaysAsItWas) {

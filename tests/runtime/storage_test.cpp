@@ -56,6 +56,8 @@ TEST(Storage, AFolderThatCannotBeWrittenFailsWithoutHarm) {
   // What could not be written is still what the storage holds for the run.
   EXPECT_EQ(*s.read_lines("x.ini"), std::vector<std::string>{"1111"});
   EXPECT_TRUE(s.has_pending("x.ini"));
+  EXPECT_TRUE(s.exists("x.ini"));
+  EXPECT_FALSE(s.stored("x.ini"));
 }
 
 }  // namespace
@@ -187,7 +189,7 @@ TEST(Storage, ARewriteIsOnTheDiskBeforeItTakesTheOldFilesPlace) {
   // A write that fails never gets to the rename.
   steps.clear();
   int changes = 0;
-  s.on_change = [&changes] { ++changes; };
+  s.on_change = [&changes](const rt::StorageChange&) { ++changes; };
   s.fail_write_after = 1;
   EXPECT_FALSE(s.write_lines("r", {"2222"}));
   EXPECT_TRUE(steps.empty());
@@ -263,6 +265,7 @@ TEST(Storage, WhatIsNotAFileIsNeitherReadNorReplaced) {
       ok = !s.read_lines(name) && ok;
       ok = !s.write_lines(name, {"1111"}) && ok;
       ok = s.rewrite_lines(name, {{0, "x"}}, 2, "-", {}) != rt::WriteResult::written && ok;
+      ok = s.exists(name) && !s.stored(name) && ok;  // the change waits; no file is there
       return *s.read_lines(name) == (std::vector<std::string>{"x", "-"}) && ok;  // kept for the run
     })) << name;
   }
@@ -298,6 +301,50 @@ TEST(Storage, AFileThatCannotBeReadIsNotReplacedByAWholeNewOne) {
   EXPECT_EQ(*s.read_lines("s.ini"), std::vector<std::string>{"1111"});  // what this run wrote
   EXPECT_TRUE(s.write_lines("s.ini", {"1112"}));
   EXPECT_EQ(*s.read_text("s.ini"), "1112\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What a backend that keeps the folder in memory is told: exactly the lines each write set,
+// so that it can set the same lines in a stored copy that holds other lines than this one.
+TEST(Storage, EachChangeIsToldWithTheLinesItSet) {
+  test::TempDir dir;
+  rt::Storage s(dir.path());
+  std::vector<rt::StorageChange> told;
+  s.on_change = [&told](const rt::StorageChange& c) { told.push_back(c); };
+  const rt::ReadLimits limits{4, 5, 1u << 20};
+  using Kind = rt::StorageChange::Kind;
+
+  ASSERT_TRUE(s.write_lines("w", {"1111"}));
+  EXPECT_EQ(s.rewrite_lines("r", {{1, "b"}}, 4, "-", limits), rt::WriteResult::written);
+  // A change that could not be written is told with the next one that is.
+  s.fail_write_after = 0;
+  EXPECT_EQ(s.rewrite_lines("r", {{0, "a"}}, 4, "-", limits), rt::WriteResult::failed);
+  s.fail_write_after.reset();
+  EXPECT_EQ(s.rewrite_lines("r", {{3, "d"}}, 4, "-", limits), rt::WriteResult::written);
+  EXPECT_TRUE(s.remove("w"));
+  EXPECT_FALSE(s.remove("w"));
+
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_EQ(told[0].kind, Kind::whole);
+  EXPECT_EQ(told[0].name, "w");
+  EXPECT_EQ(told[0].lines, std::vector<std::string>{"1111"});
+  EXPECT_EQ(told[1].kind, Kind::lines);
+  EXPECT_EQ(told[1].changes, (std::map<std::size_t, std::string>{{1, "b"}}));
+  EXPECT_EQ(told[2].changes, (std::map<std::size_t, std::string>{{0, "a"}, {3, "d"}}));
+  EXPECT_EQ(told[2].line_count, 4u);
+  EXPECT_EQ(told[2].fill, "-");
+  EXPECT_EQ(told[2].max_line_bytes, 5u);
+  EXPECT_EQ(told[3].kind, Kind::removed);
+  EXPECT_EQ(told[3].name, "w");
+
+  // The change applied to another copy of the file keeps that copy's other lines.
+  EXPECT_EQ(rt::apply_line_changes({"A", "other tab's", "C", "D", "E"}, told[2]),
+            (std::vector<std::string>{"a", "other", "C", "d"}));
+  EXPECT_EQ(rt::apply_line_changes({}, told[2]), (std::vector<std::string>{"a", "-", "-", "d"}));
+  EXPECT_EQ(*s.read_text("r"), "a\nb\n-\nd\n");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "app/puzzles/board.h"
 #include "app/puzzles/puzzle_reader.h"
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 #include "index/index_flow.h"
 #include "index/index_grid.h"
 #include "play/pieces.h"

@@ -23,12 +23,13 @@ test('played by touch on a phone, the record survives a reload', async () => {
   const firstFrame = await page.evaluate(() => Module.torvelo.stats.firstFrameMs);
   console.log(`# phone: first frame ${firstFrame.toFixed(0)} ms after navigation start (wall ${Date.now() - t0} ms)`);
   assert.equal(await page.evaluate(() => Module.torvelo.touchFirst()), true, 'a phone is touch-first');
-  // As wide as the phone, centred on black, its pixels kept sharp.
+  // As wide as the phone, at its top (the room below is for the page's own buttons), its
+  // pixels kept sharp.
   const layout = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return { ...c.getBoundingClientRect().toJSON(), rendering: getComputedStyle(c).imageRendering };
   });
-  assert.deepEqual([layout.x, layout.width, layout.height, layout.y], [0, 412, 257.5, (860 - 257.5) / 2]);
+  assert.deepEqual([layout.x, layout.width, layout.height, layout.y], [0, 412, 257.5, 0]);
   assert.equal(layout.rendering, 'pixelated');
   await page.screenshot({ path: path.join(shots, 'phone-intro.png') });
 
@@ -118,7 +119,7 @@ test('played by keyboard on a desktop-sized page', async () => {
   await waitScreen(page, 'intro');
   assert.equal(await page.evaluate(() => Module.torvelo.music.state.started), false);
   await page.keyboard.press('KeyA');
-  await page.waitForFunction(() => Module.torvelo.music.state.loaded === '/assets/music/welcome.mod');
+  await page.waitForFunction(() => Module.torvelo.music.state.loaded === 'music/welcome.mod');
   assert.equal(await page.evaluate(() => document.body.dataset.screen), 'intro');
 
   await page.keyboard.press('Enter');

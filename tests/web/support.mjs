@@ -7,6 +7,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { siteHandler } from '../../scripts/serve.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = path.join(root, 'build-web/site');
@@ -20,8 +21,6 @@ export const SOLUTION = 'RRULLLULLD';
 export const START = [4, 5];
 export const STEP = { R: [0, 1], L: [0, -1], U: [-1, 0], D: [1, 0] };
 
-export const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png' };
 let server;
 export let base, browser;
 
@@ -35,20 +34,11 @@ export function findChromium() {
   throw new Error('no Chromium on PATH (set TORVELO_CHROMIUM)');
 }
 
-// Serves the built site on a free port and starts the browser.
+// Serves the built site on a free port, by the page's own server, and starts the browser.
 export async function startBrowser() {
   assert.ok(fs.existsSync(path.join(site, 'torvelo.wasm')), 'build the site first: scripts/web.sh --build-only');
   fs.mkdirSync(shots, { recursive: true });
-  server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
+  server = http.createServer(siteHandler(site));
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
@@ -169,3 +159,27 @@ export async function settle(page) {
   return last;
 }
 
+
+// A phone as the page sees one: touch only, the device's pixels three to a CSS pixel.
+export const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true,
+  isMobile: true });
+
+// The page's own buttons that show, by key, with their boxes in CSS px.
+export async function shownControls(page) {
+  return page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.tv-button')]
+    .filter((el) => !el.hidden && el.getClientRects().length)
+    .map((el) => [el.dataset.key, el.getBoundingClientRect().toJSON()])));
+}
+
+// A finger on one of the page's own buttons, held for a few frames.
+export async function pressControl(page, key) {
+  const r = (await shownControls(page))[key];
+  assert.ok(r, `the ${key} button shows`);
+  const cdp = await page.context().newCDPSession(page);
+  const at = [{ x: r.x + r.width / 2, y: r.y + r.height / 2, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+  await waitFrames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitFrames(page, 3);
+}

@@ -72,6 +72,13 @@ struct ImageSource {
   std::string derive;  // name of the image whose shapes this one recolours
   int shift_x = 0, shift_y = 0;
   std::vector<Rgba> gradient;  // one colour per pixel row (derived images)
+  // An enlarged image: a part of a finished image, every pixel made zoom x zoom, at the
+  // shift, over a backdrop (or clear).
+  std::string enlarge;
+  int zoom = 1;
+  int part_x = 0, part_y = 0, part_w = 0, part_h = 0;  // 0 wide: the whole image
+  bool has_backdrop = false;
+  Rgba backdrop;
   struct Frame {
     std::string label;
     int line = 0;
@@ -161,8 +168,23 @@ ImageSource read_image_source(const fs::path& file, const Palette& names) {
         s.derive = w[1];
       } else if (key == "shift") {
         need(w, 3);
-        s.shift_x = to_int(w[1], -64, 64, "shift");
-        s.shift_y = to_int(w[2], -64, 64, "shift");
+        s.shift_x = to_int(w[1], -4096, 4096, "shift");
+        s.shift_y = to_int(w[2], -4096, 4096, "shift");
+      } else if (key == "enlarge") {
+        // "enlarge NAME ZOOM" or "enlarge NAME ZOOM X Y W H" for a part of NAME.
+        if (w.size() != 3 && w.size() != 7) fail(file, line_no(), "expected \"enlarge NAME ZOOM [X Y W H]\"");
+        s.enlarge = w[1];
+        s.zoom = to_int(w[2], 1, 64, "zoom");
+        if (w.size() == 7) {
+          s.part_x = to_int(w[3], 0, 4096, "x");
+          s.part_y = to_int(w[4], 0, 4096, "y");
+          s.part_w = to_int(w[5], 1, 4096, "width");
+          s.part_h = to_int(w[6], 1, 4096, "height");
+        }
+      } else if (key == "backdrop") {
+        need(w, 2);
+        s.has_backdrop = true;
+        s.backdrop = parse_colour(w[1], names);
       } else if (key == "gradient") {
         if (w.size() < 2) fail(file, line_no(), "\"gradient\" needs colours");
         for (std::size_t k = 1; k < w.size(); ++k) s.gradient.push_back(parse_colour(w[k], names));
@@ -202,12 +224,18 @@ ImageSource read_image_source(const fs::path& file, const Palette& names) {
   if (s.has_chars && static_cast<int>(s.chars.size()) != s.frames)
     fail(file, 1, "\"chars\" has " + std::to_string(s.chars.size()) + " characters for " +
                       std::to_string(s.frames) + " frames");
-  if (s.derive.empty()) {
+  if (!s.derive.empty() && !s.enlarge.empty()) fail(file, 1, "an image is derived or enlarged, not both");
+  if (s.has_backdrop && s.enlarge.empty()) fail(file, 1, "\"backdrop\" belongs to enlarged images");
+  if (!s.enlarge.empty()) {
+    if (!s.frame_list.empty()) fail(file, s.frame_list[0].line, "an enlarged image draws no frames of its own");
+    if (s.frames != 1) fail(file, 1, "an enlarged image has one frame");
+    if (!s.gradient.empty()) fail(file, 1, "\"gradient\" belongs to derived images");
+  } else if (s.derive.empty()) {
     if (static_cast<int>(s.frame_list.size()) != s.frames)
       fail(file, line_no(), std::to_string(s.frame_list.size()) + " frames drawn, " + std::to_string(s.frames) +
                                 " declared");
     if (!s.gradient.empty() || s.shift_x || s.shift_y)
-      fail(file, 1, "\"gradient\" and \"shift\" belong to derived images");
+      fail(file, 1, "\"gradient\" belongs to derived images, \"shift\" to derived and enlarged ones");
     if (s.has_chars) {
       for (int k = 0; k < s.frames; ++k) {
         std::string want = s.chars[static_cast<std::size_t>(k)] == ' ' ? "space" : std::string(1, s.chars[static_cast<std::size_t>(k)]);
@@ -257,6 +285,32 @@ Picture recolour(const ImageSource& s, const Picture& base) {
         if (sx < 0 || sy < 0 || sx >= s.frame_w || sy >= s.frame_h) continue;
         if (base.at(f * s.frame_w + sx, sy).a != 0) p.at(f * s.frame_w + x, y) = s.gradient[static_cast<std::size_t>(y)];
       }
+  return p;
+}
+
+// Over the backdrop, as the image would look on it; without one, the pixels as they are.
+Rgba over(Rgba top, const Rgba& below, bool blend) {
+  if (!blend || top.a == 255) return top;
+  const auto mix = [&](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a * top.a + b * (255 - top.a) + 127) / 255);
+  };
+  return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), below.a};
+}
+
+Picture enlarge(const ImageSource& s, const Picture& base) {
+  const int pw = s.part_w ? s.part_w : base.width(), ph = s.part_w ? s.part_h : base.frame_h;
+  if (s.part_x + pw > base.width() || s.part_y + ph > base.frame_h)
+    fail(s.file, 1, "the part lies outside \"" + base.name + "\" (" + std::to_string(base.width()) + "x" +
+                        std::to_string(base.frame_h) + ")");
+  if (s.shift_x < 0 || s.shift_y < 0 || s.shift_x + pw * s.zoom > s.frame_w || s.shift_y + ph * s.zoom > s.frame_h)
+    fail(s.file, 1, "the enlarged part does not fit the image at its shift");
+  Picture p = blank_picture(s);
+  if (s.has_backdrop) std::fill(p.pixels.begin(), p.pixels.end(), s.backdrop);
+  for (int y = 0; y < ph * s.zoom; ++y)
+    for (int x = 0; x < pw * s.zoom; ++x) {
+      Rgba& d = p.at(s.shift_x + x, s.shift_y + y);
+      d = over(base.at(s.part_x + x / s.zoom, s.part_y + y / s.zoom), d, s.has_backdrop);
+    }
   return p;
 }
 
@@ -332,8 +386,15 @@ Rgba parse_colour(const std::string& text, const Palette& names) {
 
 std::vector<Picture> load_sources(const fs::path& dir) {
   if (!fs::is_directory(dir)) throw SourceError(dir.string() + ": not a folder");
+  // A folder of sources without a palette of its own sits inside one that has it: it
+  // shares that palette, and may enlarge that folder's images, but makes only its own.
+  fs::path above = fs::absolute(dir).lexically_normal();
+  if (above.filename().empty()) above = above.parent_path();
+  above = above.parent_path();
+  const bool inner = !fs::exists(dir / kPaletteFile) && fs::exists(above / kPaletteFile);
   Palette names;
   if (fs::exists(dir / kPaletteFile)) names = read_palette(dir / kPaletteFile);
+  if (inner) names = read_palette(above / kPaletteFile);
 
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir))
@@ -352,10 +413,15 @@ std::vector<Picture> load_sources(const fs::path& dir) {
   // Shapes before effects, so that a derived image starts from the bare glyphs.
   std::map<std::string, Picture> bare;
   for (const auto& s : image_sources)
-    if (s.derive.empty()) bare[s.name] = draw_frames(s);
+    if (s.derive.empty() && s.enlarge.empty()) bare[s.name] = draw_frames(s);
 
+  auto finish = [](const ImageSource& s, Picture& p) {
+    if (s.has_shadow) add_shadow(p, s.shadow);
+    if (s.has_outline) add_outline(p, s.outline);
+  };
   std::vector<Picture> pictures;
   for (const auto& s : image_sources) {
+    if (!s.enlarge.empty()) continue;
     Picture p;
     if (s.derive.empty()) {
       p = bare.at(s.name);
@@ -364,8 +430,20 @@ std::vector<Picture> load_sources(const fs::path& dir) {
       if (base == bare.end()) fail(s.file, 1, "\"derive " + s.derive + "\": no hand-drawn image of that name");
       p = recolour(s, base->second);
     }
-    if (s.has_shadow) add_shadow(p, s.shadow);
-    if (s.has_outline) add_outline(p, s.outline);
+    finish(s, p);
+    pictures.push_back(std::move(p));
+  }
+  // Enlarged images start from finished ones, effects and all.
+  std::map<std::string, Picture> finished;
+  if (inner)
+    for (auto& p : load_sources(above)) finished[p.name] = std::move(p);
+  for (const auto& p : pictures) finished[p.name] = p;
+  for (const auto& s : image_sources) {
+    if (s.enlarge.empty()) continue;
+    auto base = finished.find(s.enlarge);
+    if (base == finished.end()) fail(s.file, 1, "\"enlarge " + s.enlarge + "\": no image of that name to enlarge");
+    Picture p = enlarge(s, base->second);
+    finish(s, p);
     pictures.push_back(std::move(p));
   }
   std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) { return a.name < b.name; });

@@ -256,27 +256,23 @@ Score load_score(const std::filesystem::path& path) {
 }
 
 std::vector<std::int8_t> render_wave(const Instrument& in) {
-  const double peak = 127.0 * in.amplitude / 100.0;
-  std::vector<std::int8_t> out;
-  auto put = [&](double v) {
-    out.push_back(static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0, 1.0) * peak)));
-  };
+  // Each wave is worked out at full scale (-1..1), then brought to 8 bits.
+  std::vector<double> wave;
   switch (in.wave) {
     case Wave::Pulse: {
       const int high = std::max(1, in.cycle * in.duty / 100);
-      for (int i = 0; i < in.cycle; ++i) put(i < high ? 1.0 : -1.0);
+      for (int i = 0; i < in.cycle; ++i) wave.push_back(i < high ? 1.0 : -1.0);
       break;
     }
     case Wave::Triangle:
       // Starts at zero and rises, so the loop joins without a step.
       for (int i = 0; i < in.cycle; ++i) {
         const double phase = (i + 0.5) / in.cycle;
-        double v = phase < 0.25 ? phase * 4 : phase < 0.75 ? 2 - phase * 4 : phase * 4 - 4;
-        put(v);
+        wave.push_back(phase < 0.25 ? phase * 4 : phase < 0.75 ? 2 - phase * 4 : phase * 4 - 4);
       }
       break;
     case Wave::Saw:
-      for (int i = 0; i < in.cycle; ++i) put(1.0 - 2.0 * (i + 0.5) / in.cycle);
+      for (int i = 0; i < in.cycle; ++i) wave.push_back(1.0 - 2.0 * (i + 0.5) / in.cycle);
       break;
     case Wave::Noise: {
       // A small linear-feedback register, the way sound chips make noise.
@@ -291,7 +287,7 @@ std::vector<std::int8_t> render_wave(const Instrument& in) {
         }
         const double env = in.decay > 0 ? std::exp(-static_cast<double>(i) / in.decay) : 1.0;
         const double fade = std::min(1.0, (in.length - i) / 64.0);  // ends at silence
-        put(value * env * fade);
+        wave.push_back(value * env * fade);
       }
       break;
     }
@@ -306,13 +302,36 @@ std::vector<std::int8_t> render_wave(const Instrument& in) {
         const double tri = p < 0.25 ? p * 4 : p < 0.75 ? 2 - p * 4 : p * 4 - 4;
         const double env = in.decay > 0 ? std::exp(-static_cast<double>(i) / in.decay) : 1.0;
         const double fade = std::min(1.0, (in.length - i) / 64.0);
-        put(tri * env * fade);
+        wave.push_back(tri * env * fade);
       }
       break;
     }
   }
-  if (in.wave == Wave::Noise || in.wave == Wave::Kick) {
-    // One-shot samples start with two silent bytes, as the old players expect.
+  const bool hit = in.wave == Wave::Noise || in.wave == Wave::Kick;
+  if (!hit) {
+    // A tone's cycle loops for as long as the note sounds, so whatever it averages to is
+    // a standing offset: it buys no loudness, takes headroom from the mix and clicks
+    // wherever a note starts or is cut. Take it away, and shrink the wave only if its
+    // larger side then passes full scale (a narrow pulse: its short side reaches the top).
+    double mean = 0;
+    for (double v : wave) mean += v;
+    mean /= static_cast<double>(wave.size());
+    double reach = 0;
+    for (double& v : wave) {
+      v -= mean;
+      reach = std::max(reach, std::abs(v));
+    }
+    if (reach > 1.0) {
+      for (double& v : wave) v /= reach;
+    }
+  }
+  const double peak = 127.0 * in.amplitude / 100.0;
+  std::vector<std::int8_t> out;
+  out.reserve(wave.size());
+  for (double v : wave) out.push_back(static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0, 1.0) * peak)));
+  if (hit) {
+    // One-shot samples start with two silent bytes, as the old players expect: once a hit
+    // has played, they are the loop, so it rests at zero.
     out[0] = 0;
     out[1] = 0;
   }

@@ -8,7 +8,7 @@
 #include "app/puzzles/generator.h"
 #include "app/puzzles/measures.h"
 #include "app/puzzles/puzzle_reader.h"
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 #include "app/puzzles/verify.h"
 #include "play/puzzle_file.h"
 

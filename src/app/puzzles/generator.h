@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/puzzles/board.h"
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 
 namespace puzzles {
 

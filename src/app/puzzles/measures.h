@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "app/puzzles/board.h"
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 
 namespace puzzles {
 

@@ -8,7 +8,7 @@
 
 #include "app/puzzles/board.h"
 #include "app/puzzles/look_alikes.h"
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 
 namespace puzzles {
 namespace {

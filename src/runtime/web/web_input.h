@@ -14,6 +14,11 @@ namespace rt::web {
 // modifiers, such as Shift+1) as the engine's key; nullopt for keys the game never reads.
 std::optional<Key> key_from_browser(std::string_view key, std::string_view code);
 
+// The KeyboardEvent `key` the browser gives for a named key ("ArrowLeft", "F1", " "); ""
+// for letters and digits, whose `key` depends on the layout. The page's own buttons send
+// these, so they come back as the same key.
+std::string_view browser_key_name(Key key);
+
 // Whether the page takes the key from the browser (no scrolling, no reload on F5, no
 // search on F3...). Shortcuts with Ctrl or Cmd always stay the browser's.
 bool page_takes_key(std::string_view key, bool ctrl_or_meta);

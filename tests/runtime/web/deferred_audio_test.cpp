@@ -53,12 +53,12 @@ TEST(DeferredAudio, AfterTheGestureTheTrackPlayingPlaysOn) {
                                                  "play futbol 1.000000", "stop"}));
 }
 
-// The browser copies the storage folder to IndexedDB whenever the folder changed.
+// The browser carries every change of the storage folder over to IndexedDB.
 TEST(StorageChange, ReportedAfterEachWriteAndDeleteButNotAfterAFailedWrite) {
   test::TempDir dir;
   rt::Storage s(dir.path());
   int changes = 0;
-  s.on_change = [&] { ++changes; };
+  s.on_change = [&](const rt::StorageChange&) { ++changes; };
   ASSERT_TRUE(s.write_lines("torvelo.ini", {"1111"}));
   EXPECT_EQ(changes, 1);
   s.fail_write_after = 2;

@@ -29,7 +29,8 @@ TEST(WebKeys, BrowserKeysAsTheDesktopNamesThem) {
       {"q", "KeyA", Key::Q},                 // a French keyboard: the letter wins
       {"!", "Digit1", Key::Num1},            // Shift+1 is still the 1 key
       {"Esc", "", Key::Escape},              // an old browser's name
-      {"Shift", "ShiftLeft", std::nullopt},  {"F8", "F8", std::nullopt},
+      {"F8", "F8", Key::F8},                 {"F9", "F9", std::nullopt},
+      {"Shift", "ShiftLeft", std::nullopt},
       {"\xc3\xa4", "Quote", std::nullopt},   {"", "", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -37,8 +38,24 @@ TEST(WebKeys, BrowserKeysAsTheDesktopNamesThem) {
   }
 }
 
+// The page's own buttons send a key by its browser name; it must come back as that key.
+TEST(WebKeys, EveryNamedKeyComesBackAsItself) {
+  int named = 0;
+  for (int i = 0; i < rt::kKeyCount; ++i) {
+    const auto key = static_cast<Key>(i);
+    const std::string_view name = rt::web::browser_key_name(key);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_EQ(rt::web::key_from_browser(name, ""), key) << name;
+  }
+  EXPECT_EQ(rt::web::browser_key_name(Key::Left), "ArrowLeft") << "today's name, not an old browser's";
+  EXPECT_EQ(rt::web::browser_key_name(Key::F3), "F3");
+  EXPECT_EQ(rt::web::browser_key_name(Key::A), "") << "a letter's key depends on the layout";
+  EXPECT_EQ(named, 18);
+}
+
 TEST(WebKeys, PageTakesGameKeysButLeavesShortcutsToTheBrowser) {
-  for (const char* key : {"F1", "F3", "F5", "F7", " ", "ArrowUp", "Backspace", "PageUp"}) {
+  for (const char* key : {"F1", "F3", "F5", "F7", "F8", " ", "ArrowUp", "Backspace", "PageUp"}) {
     EXPECT_TRUE(rt::web::page_takes_key(key, false)) << key;
     EXPECT_FALSE(rt::web::page_takes_key(key, true)) << "Ctrl/Cmd+" << key;
   }

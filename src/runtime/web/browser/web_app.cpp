@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "runtime/web/deferred_audio.h"
 #include "runtime/web/frame_pacer.h"
@@ -29,7 +30,16 @@ EM_JS(void, tv_canvas_rect, (double* out), {
 // Every opening of the page plays with other random numbers.
 EM_JS(double, tv_seed, (), { return Math.floor(Math.random() * 4294967296) * 1024 + (Date.now() % 1024); });
 EM_JS(int, tv_touch_first, (), { return Module.torvelo.touchFirst() ? 1 : 0; });
-EM_JS(void, tv_sync_storage, (), { Module.torvelo.syncStorage(); });
+// A change to the storage folder, told line by line: begin, each line set, end.
+EM_JS(void, tv_storage_begin, (int kind, const char* name, double line_count, const char* fill, int fill_bytes,
+                               double max_line_bytes), {
+  Module.torvelo.storage.begin(kind, UTF8ToString(name), line_count, Module.torvelo.bytes(fill, fill_bytes),
+                               max_line_bytes);
+});
+EM_JS(void, tv_storage_line, (double index, const char* text, int bytes), {
+  Module.torvelo.storage.line(index, Module.torvelo.bytes(text, bytes));
+});
+EM_JS(void, tv_storage_end, (), { Module.torvelo.storage.end(); });
 EM_JS(int, tv_is_fullscreen, (), { return Module.torvelo.isFullscreen() ? 1 : 0; });
 EM_JS(void, tv_set_fullscreen, (int on), { Module.torvelo.setFullscreen(!!on); });
 EM_JS(void, tv_pointer_hidden, (int hidden), { Module.torvelo.pointerHidden(!!hidden); });
@@ -37,7 +47,10 @@ EM_JS(void, tv_ended, (), { Module.torvelo.ended(); });
 EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
 EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
 EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
+// The page's own buttons read the keys on offer from the body, as the tests read the screen.
+EM_JS(void, tv_offered_keys, (const char* names), { document.body.dataset.keys = UTF8ToString(names); });
 EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
+EM_JS(void, tv_music_gesture, (), { Module.torvelo.music.gesture(); });
 EM_JS(void, tv_music_play, (const char* path, double volume), {
   Module.torvelo.music.play(UTF8ToString(path), volume);
 });
@@ -51,6 +64,22 @@ constexpr int kGamepadSlots = 12;
 // Phones send mouse events of their own after a touch; a touch this recent means a mouse
 // event is one of those and not a second press.
 constexpr double kSynthesisedMouseMs = 1000;
+
+// The page keeps the folder in memory and carries each change over to IndexedDB, where
+// another tab's lines stay as that tab wrote them.
+void tell_page(const StorageChange& c) {
+  tv_storage_begin(static_cast<int>(c.kind), c.name.c_str(), static_cast<double>(c.line_count), c.fill.data(),
+                   static_cast<int>(c.fill.size()), static_cast<double>(c.max_line_bytes));
+  if (c.kind == StorageChange::Kind::whole) {
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      tv_storage_line(static_cast<double>(i), c.lines[i].data(), static_cast<int>(c.lines[i].size()));
+    }
+  }
+  for (const auto& [i, text] : c.changes) {
+    tv_storage_line(static_cast<double>(i), text.data(), static_cast<int>(text.size()));
+  }
+  tv_storage_end();
+}
 
 class PageMusic : public MusicOutput {
  public:
@@ -81,6 +110,7 @@ class Browser {
   void apply_window_state();
   void gesture();
   void release_everything();
+  void offer_keys();
 
   // The page's pointer events into the game's input, in view pixels.
   void pointer(PageEvent::Type type, double page_x, double page_y);
@@ -101,6 +131,7 @@ class Browser {
   double last_touch_ms_ = -1e9;
   bool mouse_down_ = false;
   std::string screen_;
+  std::vector<Key> offered_keys_;
 
   FullscreenSync fullscreen_;
   bool pointer_hidden_ = false;
@@ -117,7 +148,7 @@ Browser::Browser(const WebOptions& options, Assets assets)
     std::fflush(stdout);
   };
   Storage storage(options.storage_folder);
-  storage.on_change = [] { tv_sync_storage(); };
+  storage.on_change = [](const StorageChange& c) { tell_page(c); };
   const auto seed = static_cast<std::uint64_t>(tv_seed());
   world_ = std::make_unique<World>(std::move(assets), std::move(storage), audio_, std::move(platform), seed);
 }
@@ -163,6 +194,7 @@ void Browser::refresh() {
       screen_ = world_->screen();
       tv_screen(screen_.c_str());
     }
+    offer_keys();
     input_.next_frame();
     page_input_.next_frame(input_);
     apply_window_state();
@@ -220,7 +252,21 @@ void Browser::apply_window_state() {
 
 void Browser::gesture() {
   audio_.gesture();
+  // The page tries again, at any gesture, what it could not load or start at the first.
+  tv_music_gesture();
   if (const auto full = fullscreen_.gesture()) tv_set_fullscreen(*full ? 1 : 0);
+}
+
+void Browser::offer_keys() {
+  const auto& keys = world_->platform().offered_keys;
+  if (keys == offered_keys_) return;
+  offered_keys_ = keys;
+  std::string names;
+  for (Key k : keys) {
+    if (!names.empty()) names += ' ';
+    names += browser_key_name(k);
+  }
+  tv_offered_keys(names.c_str());
 }
 
 void Browser::release_everything() {

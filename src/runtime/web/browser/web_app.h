@@ -9,8 +9,8 @@
 namespace rt::web {
 
 struct WebOptions {
-  std::string storage_folder;  // mounted on IndexedDB by the page before main runs
-  std::string music_folder;    // the modules, <track>.mod, inside the packed assets
+  std::string storage_folder;  // filled from IndexedDB by the page before main runs
+  std::string music_folder;    // the modules, <track>.mod: a folder of the site, fetched by the page
 };
 
 // Hands the frame loop to the browser and returns; the game runs on in its callbacks.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
+#include "solver/board.h"
 
-namespace puzzles {
+namespace solver {
 
 // A position packed into one word: the box mask in bits 0..47, the player cell above.
 using State = std::uint64_t;
@@ -27,6 +27,7 @@ class StateSet {
   void clear(std::size_t expected = 1 << 12);
   bool insert(State s);  // true when s was not yet in the set
   std::size_t size() const { return size_; }
+  std::size_t bytes() const { return slots_.capacity() * sizeof(State); }
 
  private:
   void grow();
@@ -59,6 +60,42 @@ struct SolveResult {
   std::size_t states = 0;
 };
 
+// The search of solve(), able to stop after any number of expanded positions and go on
+// later from where it stopped: the game spreads one search over many frames.
+class MovesSearch {
+ public:
+  // Forgets any search in progress and begins one from the board's boxes and player,
+  // with room for about `expected` positions before the set of seen ones has to grow.
+  void start(const Board& board, std::size_t expected = std::size_t{1} << 14);
+  // Expands at most `budget` positions (0: no limit) and returns how many it expanded.
+  // With max_states, the search gives up once it has seen more positions than that.
+  std::size_t run(std::size_t budget, std::size_t max_states = 0);
+  bool done() const { return status_ != Status::Running; }
+  std::size_t seen() const { return seen_.size(); }
+  // Memory held, in bytes: kept between searches, so also the most any search needed.
+  std::size_t bytes() const { return seen_.bytes() + nodes_.capacity() * sizeof(Node); }
+  // After done(): the result, as solve() gives it.
+  SolveResult result() const;
+
+ private:
+  struct Node {
+    State state;
+    std::uint32_t parent;
+    std::uint8_t move;  // index into "lurdLURD"
+  };
+  enum class Status { Running, Solved, Unsolvable, GaveUp };
+  void finish(Status s, std::uint32_t last = 0);
+
+  Tables t_;
+  Mask targets_ = 0;
+  StateSet seen_;
+  std::vector<Node> nodes_;
+  std::size_t head_ = 0;
+  std::size_t states_ = 0;
+  Status status_ = Status::Unsolvable;
+  std::string solution_;
+};
+
 // max_states = 0: no budget.
 SolveResult solve(const Board& board, std::size_t max_states = 0);
 
@@ -68,4 +105,4 @@ SolveResult solve(const Board& board, std::size_t max_states = 0);
 // `out` holds the final position.
 bool replay(const Board& board, const std::string& moves, Board& out);
 
-}  // namespace puzzles
+}  // namespace solver

@@ -1,9 +1,9 @@
-#include "app/puzzles/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace puzzles {
+namespace solver {
 
 void StateSet::clear(std::size_t expected) {
   std::size_t cap = 1 << 12;
@@ -100,99 +100,99 @@ bool frozen_square(const Tables& t, Mask boxes, Mask targets, int cell) {
   return false;
 }
 
-namespace {
-
-struct Node {
-  State state;
-  std::uint32_t parent;
-  std::uint8_t move;  // index into "lurdLURD"
-};
-
-struct Search {
-  StateSet seen;
-  std::vector<Node> nodes;
-};
-
-Search& search_buffers() {
-  thread_local Search s;
-  return s;
-}
-
-SolveResult trace(const std::vector<Node>& nodes, std::uint32_t last, std::size_t states) {
-  static constexpr char kLetters[] = "lurdLURD";
-  SolveResult r;
-  r.solved = true;
-  r.states = states;
-  for (std::uint32_t i = last; i != 0; i = nodes[i].parent) r.solution.push_back(kLetters[nodes[i].move]);
-  std::reverse(r.solution.begin(), r.solution.end());
-  r.moves = static_cast<int>(r.solution.size());
-  r.pushes = 0;
-  for (char c : r.solution) r.pushes += (c >= 'A' && c <= 'Z') ? 1 : 0;
-  return r;
-}
-
-}  // namespace
-
-SolveResult solve(const Board& board, std::size_t max_states) {
-  SolveResult none;
+void MovesSearch::start(const Board& board, std::size_t expected) {
+  nodes_.clear();
+  head_ = 0;
+  solution_.clear();
+  states_ = 0;
+  status_ = Status::Running;
   if (board.player < 0 || board.box_count == 0 || board.box_count != board.target_count ||
       !board.fits) {
-    return none;
+    status_ = Status::Unsolvable;
+    return;
   }
-  const Tables t = make_tables(board);
-  const Mask targets = board.targets;
-  if (board.boxes == targets) {
-    none.solved = true;
-    none.moves = none.pushes = 0;
-    none.states = 1;
-    return none;
+  t_ = make_tables(board);
+  targets_ = board.targets;
+  if (board.boxes == targets_) {
+    states_ = 1;
+    status_ = Status::Solved;
+    return;
   }
-  if (board.boxes & ~t.live) {
-    none.states = 1;
-    return none;
+  if (board.boxes & ~t_.live) {
+    states_ = 1;
+    status_ = Status::Unsolvable;
+    return;
   }
+  seen_.clear(expected);
+  const State first = pack(board.boxes, board.player);
+  seen_.insert(first);
+  nodes_.push_back({first, 0, 0});
+}
 
-  Search& s = search_buffers();
-  s.seen.clear(1 << 14);
-  s.nodes.clear();
-  const State start = pack(board.boxes, board.player);
-  s.seen.insert(start);
-  s.nodes.push_back({start, 0, 0});
+void MovesSearch::finish(Status s, std::uint32_t last) {
+  status_ = s;
+  states_ = seen_.size();
+  if (s != Status::Solved) return;
+  static constexpr char kLetters[] = "lurdLURD";
+  for (std::uint32_t i = last; i != 0; i = nodes_[i].parent) solution_.push_back(kLetters[nodes_[i].move]);
+  std::reverse(solution_.begin(), solution_.end());
+}
 
-  for (std::size_t head = 0; head < s.nodes.size(); ++head) {
-    const State cur = s.nodes[head].state;
+std::size_t MovesSearch::run(std::size_t budget, std::size_t max_states) {
+  std::size_t expanded = 0;
+  while (status_ == Status::Running && (budget == 0 || expanded < budget)) {
+    if (head_ >= nodes_.size()) {
+      finish(Status::Unsolvable);
+      break;
+    }
+    const State cur = nodes_[head_].state;
     const Mask boxes = boxes_of(cur);
     const int p = player_of(cur);
-    for (int d = 0; d < 4; ++d) {
-      const int n = t.walk[p][d];
+    for (int d = 0; d < 4 && status_ == Status::Running; ++d) {
+      const int n = t_.walk[p][d];
       if (n < 0) continue;
-      State next;
       std::uint8_t move = static_cast<std::uint8_t>(d);
       bool pushed = false;
       Mask moved = boxes;
       if (boxes & bit(n)) {
-        const int beyond = t.walk[n][d];
-        if (beyond < 0 || (boxes & bit(beyond)) || !(t.live & bit(beyond))) continue;
+        const int beyond = t_.walk[n][d];
+        if (beyond < 0 || (boxes & bit(beyond)) || !(t_.live & bit(beyond))) continue;
         moved = (boxes & ~bit(n)) | bit(beyond);
-        if (moved != targets && frozen_square(t, moved, targets, beyond)) continue;
+        if (moved != targets_ && frozen_square(t_, moved, targets_, beyond)) continue;
         move = static_cast<std::uint8_t>(d + 4);
         pushed = true;
       }
-      next = pack(moved, n);
-      if (!s.seen.insert(next)) continue;
-      s.nodes.push_back({next, static_cast<std::uint32_t>(head), move});
-      if (pushed && moved == targets) {
-        return trace(s.nodes, static_cast<std::uint32_t>(s.nodes.size() - 1), s.seen.size());
-      }
+      const State next = pack(moved, n);
+      if (!seen_.insert(next)) continue;
+      nodes_.push_back({next, static_cast<std::uint32_t>(head_), move});
+      if (pushed && moved == targets_) finish(Status::Solved, static_cast<std::uint32_t>(nodes_.size() - 1));
     }
-    if (max_states != 0 && s.seen.size() > max_states) {
-      none.gave_up = true;
-      none.states = s.seen.size();
-      return none;
-    }
+    ++head_;
+    ++expanded;
+    if (status_ == Status::Running && max_states != 0 && seen_.size() > max_states) finish(Status::GaveUp);
   }
-  none.states = s.seen.size();
-  return none;
+  return expanded;
+}
+
+SolveResult MovesSearch::result() const {
+  SolveResult r;
+  r.states = states_;
+  r.gave_up = status_ == Status::GaveUp;
+  if (status_ != Status::Solved) return r;
+  r.solved = true;
+  r.solution = solution_;
+  r.moves = static_cast<int>(solution_.size());
+  r.pushes = 0;
+  for (char c : solution_) r.pushes += (c >= 'A' && c <= 'Z') ? 1 : 0;
+  return r;
+}
+
+SolveResult solve(const Board& board, std::size_t max_states) {
+  // Kept per thread, so that a run over many puzzles reuses its buffers.
+  thread_local MovesSearch search;
+  search.start(board);
+  search.run(0, max_states);
+  return search.result();
 }
 
 bool replay(const Board& board, const std::string& moves, Board& out) {
@@ -219,4 +219,4 @@ bool replay(const Board& board, const std::string& moves, Board& out) {
   return true;
 }
 
-}  // namespace puzzles
+}  // namespace solver

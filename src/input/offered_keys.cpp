@@ -1,0 +1,34 @@
+#include "input/offered_keys.h"
+
+#include "input/input_mapping.h"
+#include "play/solved.h"
+#include "shell/controller.h"
+
+namespace tv {
+namespace {
+
+using rt::Key;
+
+const std::vector<Key> kIndexKeys = {Key::PageUp, Key::PageDown};
+// Undo, restart, back to the index, music, hint.
+const std::vector<Key> kPuzzleKeys = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F6, Key::F8};
+const std::vector<Key> kNone;
+
+}  // namespace
+
+const std::vector<rt::Key>& offered_keys(controller& c) {
+  if (!keys_answer(c.g())) return kNone;
+  const std::string& screen = c.world().screen();
+  if (screen == kScreenIndex) return kIndexKeys;
+  // The banner takes no command: a tap on it, or the confirm key, goes on to the index.
+  if (screen == kScreenPuzzle && !c.world().exists<solved>()) return kPuzzleKeys;
+  return kNone;
+}
+
+void offer_keys(controller& c) {
+  auto& offered = c.world().platform().offered_keys;
+  const auto& keys = offered_keys(c);
+  if (keys != offered) offered = keys;
+}
+
+}  // namespace tv

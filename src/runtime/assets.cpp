@@ -1,7 +1,10 @@
 #include "runtime/assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rt {
 
@@ -11,25 +14,58 @@ Assets Assets::load(const std::filesystem::path& folder) {
   return assets;
 }
 
+namespace {
+
+// The next whitespace-separated word of `line` from `at`, empty when none is left.
+std::string next_word(const std::string& line, std::size_t& at) {
+  while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+  const std::size_t from = at;
+  while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+  return line.substr(from, at - from);
+}
+
+// A frame count as the list gives it: its leading digits, 1 when it has none, is below 1
+// or is past what an int holds.
+int frame_count(const std::string& word) {
+  errno = 0;
+  char* end = nullptr;
+  const long n = std::strtol(word.c_str(), &end, 10);
+  if (end == word.c_str() || errno == ERANGE || n < 1 || n > INT_MAX) return 1;
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+// Read through C's files: the web build then carries no stream library for one list.
 Assets Assets::list(const std::filesystem::path& folder) {
   Assets assets;
   assets.folder_ = folder;
-  std::ifstream list(folder / "images" / "sprites.txt");
+  std::FILE* list = std::fopen((folder / "images" / "sprites.txt").string().c_str(), "rb");
   if (!list) {
     assets.problems_.push_back("no images/sprites.txt in " + folder.string());
     return assets;
   }
   std::string line;
-  while (std::getline(list, line)) {
-    std::istringstream words(line);
-    std::string name;
-    int frames = 1;
-    if (!(words >> name) || name[0] == '#') continue;
-    if (!(words >> frames) || frames < 1) frames = 1;
+  char chunk[256];
+  bool more = true;
+  while (more) {
+    line.clear();
+    // A line of any length, in pieces.
+    while ((more = std::fgets(chunk, sizeof chunk, list) != nullptr)) {
+      line += chunk;
+      if (!line.empty() && line.back() == '\n') break;
+    }
+    if (line.empty()) continue;
+    std::size_t at = 0;
+    const std::string name = next_word(line, at);
+    if (name.empty() || name[0] == '#') continue;
+    const std::string frames_word = next_word(line, at);
+    const int frames = frames_word.empty() ? 1 : frame_count(frames_word);
     // Listed twice, an image is read once, as its last line says.
     if (assets.unread_.count(name) == 0) assets.listed_.push_back(name);
     assets.unread_[name] = frames;
   }
+  std::fclose(list);
   return assets;
 }
 

@@ -85,4 +85,41 @@ TEST(Assets, AListedImageThatCannotBeReadIsNamedOnceAndStoodInFor) {
   EXPECT_EQ(assets.problems(), (std::vector<std::string>{"cannot read images/ghost.png", "cannot read images/shade.png"}));
 }
 
+// How the list's lines are read: the name, then the frame count, 1 when it is missing or
+// makes no sense; comments, blank lines and stray spaces or line ends change nothing.
+TEST(Assets, TheListsLinesGiveNamesAndFrameCounts) {
+  test::TempDir dir;
+  const auto images = dir.path() / "images";
+  std::filesystem::create_directories(images);
+  const std::string wide_gap(600, ' ');  // a line longer than any one read of it
+  std::ofstream(images / "sprites.txt", std::ios::binary)
+      << "plain 3\n"
+      << "# skipped 4\n"
+      << "\n   \n"
+      << "\tindented\t\t5  trailing words\n"
+      << "dos 2\r\n"
+      << "bare\n"
+      << "nonsense x7\n"
+      << "negative -2\n"
+      << "zero 0\n"
+      << "huge 99999999999999999999\n"
+      << "glued 6frames\n"
+      << "wide" << wide_gap << "2" << wide_gap << "\n"
+      << "twice 2\ntwice 4\n"
+      << "last 7";  // no line end at the end of the file
+  for (const char* name : {"plain", "indented", "dos", "bare", "nonsense", "negative", "zero", "huge", "glued", "wide", "twice", "last"})
+    ASSERT_TRUE(rt::save_png((images / (std::string(name) + ".png")).string(), strip(1)));
+  auto assets = rt::Assets::list(dir.path());
+  const std::pair<std::string, int> expected[] = {
+      {"plain", 3}, {"indented", 5}, {"dos", 2}, {"bare", 1}, {"nonsense", 1}, {"negative", 1},
+      {"zero", 1},  {"huge", 1},     {"glued", 6}, {"wide", 2}, {"twice", 4}, {"last", 7}};
+  for (const auto& [name, frames] : expected) {
+    ASSERT_TRUE(assets.has(name)) << name;
+    EXPECT_EQ(assets.sprite(name).frames, frames) << name;
+  }
+  EXPECT_FALSE(assets.has("#"));
+  EXPECT_FALSE(assets.has("skipped"));
+  EXPECT_TRUE(assets.problems().empty());
+}
+
 }  // namespace

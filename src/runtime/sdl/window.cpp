@@ -130,7 +130,10 @@ void WindowSurface::present(const Image& pixels, bool whole, const std::vector<P
   std::vector<PixelArea> areas = changed_areas(pixels, shown_, may_differ);
   if (whole) areas.assign(1, PixelArea{0, 0, pixels.width, pixels.height});
   if (areas.empty()) return;
-  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+    shown_.clear();  // nothing was copied: the next present copies the whole view
+    return;
+  }
   auto* dst = static_cast<std::uint32_t*>(surface_->pixels);
   const int pitch = surface_->pitch / 4;
   if (whole) {

@@ -67,8 +67,8 @@ void BM_FrameUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUnchanged);
 
-// The intro before its scroller starts draws the same frame again: the index at rest
-// is measured against it.
+// The intro as it plays on, from its second second: most of its frames change only in
+// part (the logo, later the scroller and the object), and are drawn only there.
 void BM_FrameIntroUnchanged(benchmark::State& state) {
   Running r("intro");
   for (auto _ : state) r.h->run(1);
@@ -89,6 +89,30 @@ void BM_FrameIndexScrolling(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameIndexScrolling);
+
+// The frames a key brings on the puzzle screen: the figure steps and the step is undone,
+// two frames that change a few cells and the move counter. They draw only what changed.
+void BM_FramePuzzleStep(benchmark::State& state) {
+  Running r("puzzle");
+  r.game.g.mController = 0;
+  auto tap = [&r](rt::Key k) {
+    r.h->input().key_held[static_cast<int>(k)] = r.h->input().key_pressed[static_cast<int>(k)] = true;
+    r.h->run(1);
+    r.h->input().key_held[static_cast<int>(k)] = false;
+  };
+  tap(rt::Key::Right);
+  if (r.game.g.mController != 0 || tv::ctl(r.h->world()).mCurrentMoves != 1) {
+    state.SkipWithError("the figure did not step");
+    return;
+  }
+  tap(rt::Key::F1);
+  for (auto _ : state) {
+    tap(rt::Key::Right);
+    tap(rt::Key::F1);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_FramePuzzleStep);
 
 void BM_ClearOnly(benchmark::State& state) {
   rt::Canvas canvas;

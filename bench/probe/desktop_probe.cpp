@@ -6,8 +6,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,28 +61,41 @@ std::string status_field(pid_t pid, const char* name) {
   return "?";
 }
 
-// User plus system time of the whole process, in clock ticks.
-long cpu_ticks(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const auto close = all.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream s(all.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && s >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
+// CPU time of the whole process, every thread it has run, ended ones too, to the
+// nanosecond: the kernel keeps this clock for any process (a clock tick of /proc/PID/stat
+// is too coarse for a start of a few tens of milliseconds, and the threads' own counts
+// miss those that have ended and lag those that run).
+double cpu_ms(pid_t pid) {
+  clockid_t clock;
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A build made for it marks the phases of its start on stderr ("start_mark PHASE
+// MONOTONIC_NS CPU_NS"); given as times since exec.
+void print_start_marks(const char* path, Clock::time_point t0) {
+  std::ifstream f(path);
+  std::string line;
+  const long long t0_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+  std::set<std::string> seen;  // a phase marked again later (another present) counts once
+  while (std::getline(f, line)) {
+    std::istringstream words(line);
+    std::string tag, phase;
+    long long wall = 0, cpu = 0;
+    if (words >> tag >> phase >> wall >> cpu && tag == "start_mark" && seen.insert(phase).second) {
+      std::printf("phase_%s_ms %.2f\nphase_%s_cpu_ms %.2f\n", phase.c_str(), (wall - t0_ns) / 1e6,
+                  phase.c_str(), cpu / 1e6);
+    }
   }
-  return utime + stime;
 }
 
 double idle_cpu_percent(pid_t pid, double seconds) {
-  const long before = cpu_ticks(pid);
+  const double before = cpu_ms(pid);
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const long after = cpu_ticks(pid);
-  return 100.0 * (after - before) / sysconf(_SC_CLK_TCK) / (ms_since(t0) / 1000.0);
+  return 100.0 * (cpu_ms(pid) - before) / ms_since(t0);
 }
 
 void tap(Display* d, KeySym sym) {
@@ -93,11 +109,12 @@ void tap(Display* d, KeySym sym) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: desktop_probe GAME [presses] [idle-seconds]\n");
+    std::fprintf(stderr, "usage: desktop_probe GAME [presses] [idle-seconds] [game-stderr-file]\n");
     return 2;
   }
   const int presses = argc > 2 ? std::atoi(argv[2]) : 100;
   const double idle_seconds = argc > 3 ? std::atof(argv[3]) : 10;
+  const char* game_stderr = argc > 4 ? argv[4] : "/dev/null";
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "no X display\n");
@@ -111,6 +128,8 @@ int main(int argc, char** argv) {
   const auto t0 = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    const int err = open(game_stderr, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, 2);
     char* game_argv[] = {argv[1], nullptr};
     execv(argv[1], game_argv);
     _exit(127);
@@ -120,8 +139,9 @@ int main(int argc, char** argv) {
   // only for the first map.
   Window window = 0;
   int windows_made = 0;
-  double mapped_ms = -1, first_frame_ms = -1;
+  double mapped_ms = -1, first_frame_ms = -1, cpu_first_frame_ms = -1;
   while (first_frame_ms < 0 && ms_since(t0) < 10000) {
+    const double cpu_before_look = cpu_ms(pid);
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
@@ -137,21 +157,34 @@ int main(int argc, char** argv) {
       auto px = grab(d, window, 8, 8, 4, 4);
       if (!px.empty() && std::any_of(px.begin(), px.end(), [](unsigned long p) { return p != 0; })) {
         first_frame_ms = ms_since(t0);
+        cpu_first_frame_ms = cpu_before_look;
         break;
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
-  std::printf("window_mapped_ms %.1f\nfirst_frame_ms %.1f\nwindows_made %d\n", mapped_ms, first_frame_ms,
-              windows_made);
+  std::printf("window_mapped_ms %.1f\nfirst_frame_ms %.1f\nwindows_made %d\ncpu_first_frame_ms %.2f\n",
+              mapped_ms, first_frame_ms, windows_made, cpu_first_frame_ms);
   if (!window) {
     kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
     return 1;
   }
   XSetInputFocus(d, window, RevertToParent, CurrentTime);
   XFlush(d);
 
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // What starts after the first frame (pads, sound) counts here.
+  const auto shown = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000) - (Clock::now() - shown));
+  std::printf("cpu_first_frame_plus_1s_ms %.2f\n", cpu_ms(pid));
+  print_start_marks(game_stderr, t0);
+  if (idle_seconds <= 0 && presses <= 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    XCloseDisplay(d);
+    return 0;
+  }
+
   std::printf("idle_cpu_intro_percent %.2f\n", idle_cpu_percent(pid, idle_seconds));
   tap(d, XK_Return);
   std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "runtime/sdl/sdl_app.h"
+#include "runtime/sdl/start_trace.h"
 
 // Started from a menu the game is called by its bare name, which says nothing of where it
 // lies; the system knows.
@@ -14,6 +15,7 @@ std::filesystem::path this_executable(const char* argv0) {
 }
 
 int main(int /*argc*/, char** argv) {
+  rt::start_mark("main");
   auto candidates = rt::asset_candidates(this_executable(argv[0]), tv::kAppName);
   auto folder = rt::find_assets(candidates, tv::kPuzzleFile);
   if (!folder) {
@@ -22,8 +24,10 @@ int main(int /*argc*/, char** argv) {
     for (const auto& c : candidates) std::cerr << "  " << c.string() << "\n";
     return 1;
   }
-  rt::Assets assets = rt::Assets::load(*folder);
-  for (const auto& problem : assets.problems()) std::cerr << "Torvelo: " << problem << "\n";
+  // Only the list: each image is read when the game first asks for it, or once the
+  // first frame is on screen.
+  rt::Assets assets = rt::Assets::list(*folder);
+  rt::start_mark("assets_listed");
   tv::Game game;
   rt::DesktopOptions options{tv::kTitle, tv::kAppName, "icon", 0x000000};
   return rt::run_desktop(options, std::move(assets), tv::game_start(game));

@@ -212,7 +212,7 @@ int Font::glyph_index(char c) const {
   return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-Canvas::Canvas() : buffer_(kViewWidth, kViewHeight) { clear(0x000000); }
+Canvas::Canvas() : buffer_(kViewWidth, kViewHeight), clip_{0, 0, buffer_.width, buffer_.height} { clear(0x000000); }
 
 void Canvas::set_offset(double x, double y) {
   // Applied at once even while recording: text lines are culled against it as they come.
@@ -228,11 +228,167 @@ void Canvas::begin_recording() {
 
 bool Canvas::finish_recording() {
   recording_ = false;
-  if (have_previous_ && commands_ == previous_) return false;
-  for (const Command& c : commands_) replay(c);
+  if (have_previous_ && commands_ == previous_) {
+    changed_.clear();
+    return false;
+  }
+  note_changes();
+  previous_start_x_ = offset_x_;
+  previous_start_y_ = offset_y_;
+  if (!redraw_changed()) {
+    for (const Command& c : commands_) replay(c);
+  }
   previous_.swap(commands_);
   have_previous_ = true;
   return true;
+}
+
+bool Canvas::redraw_changed() {
+  const PixelArea whole{0, 0, buffer_.width, buffer_.height};
+  if (changed_.empty() || changed_.front() == whole) return false;
+  // Past half the frame, one pass over all of it costs less than a pass per area.
+  long long covered = 0;
+  for (const PixelArea& a : changed_) covered += static_cast<long long>(a.x1 - a.x0) * (a.y1 - a.y0);
+  if (2 * covered > static_cast<long long>(whole.x1) * whole.y1) return false;
+  // The frame must start by clearing all it is drawn over: an area drawn twice where two
+  // overlap, or over what the frame before left there, then comes out as once.
+  std::size_t first = 0;
+  while (first < commands_.size() && commands_[first].kind == Command::Kind::Offset) ++first;
+  if (first == commands_.size() || commands_[first].kind != Command::Kind::Clear) return false;
+  // Where each call can reach, with the offsets in effect (the whole frame for an offset,
+  // a clear, or a call whose reach cannot be told).
+  const double start_x = offset_x_, start_y = offset_y_;
+  reach_.resize(commands_.size());
+  double x = start_x, y = start_y;
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::Offset) {
+      x = c.v[0];
+      y = c.v[1];
+    }
+    if (!footprint(c, x, y, reach_[i])) reach_[i] = whole;
+  }
+  // Each area gets every call that can reach it, in order.
+  for (const PixelArea& area : changed_) {
+    clip_ = area;
+    set_offset(start_x, start_y);
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      const PixelArea& f = reach_[i];
+      if (f.x0 < area.x1 && area.x0 < f.x1 && f.y0 < area.y1 && area.y0 < f.y1) replay(commands_[i]);
+    }
+  }
+  clip_ = whole;
+  return true;
+}
+
+bool Canvas::footprint(const Command& c, double x, double y, PixelArea& out) const {
+  const auto& v = c.v;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  auto take = [&](std::initializer_list<double> xs, std::initializer_list<double> ys) {
+    x0 = std::min(xs) - x;
+    x1 = std::max(xs) - x;
+    y0 = std::min(ys) - y;
+    y1 = std::max(ys) - y;
+  };
+  switch (c.kind) {
+    case Command::Kind::Offset:
+    case Command::Kind::Clear:
+      return false;
+    case Command::Kind::Rect:
+      take({v[0], v[0] + v[2]}, {v[1], v[1] + v[3]});
+      break;
+    case Command::Kind::Line:
+      take({v[0], v[2]}, {v[1], v[3]});
+      break;
+    case Command::Kind::Triangle:
+      take({v[0], v[2], v[4]}, {v[1], v[3], v[5]});
+      break;
+    case Command::Kind::Image: {
+      // The frame's box, scaled and turned about its corner as image() turns it.
+      const double w = c.frame_w * v[2], h = c.frame_h * v[3];
+      const double rad = v[4] * std::numbers::pi / 180.0;
+      const double cs = v[4] == 0.0 ? 1.0 : std::cos(rad), sn = v[4] == 0.0 ? 0.0 : std::sin(rad);
+      take({v[0], v[0] + cs * w, v[0] + sn * h, v[0] + cs * w + sn * h},
+           {v[1], v[1] - sn * w, v[1] + cs * h, v[1] - sn * w + cs * h});
+      break;
+    }
+  }
+  if (!all_finite({x0, y0, x1, y1})) return false;
+  // Every primitive rounds to pixels within one of these edges; two more keep clear of
+  // the last bit of the turning above.
+  out = PixelArea{clamp_to(std::floor(x0) - 2, 0, buffer_.width), clamp_to(std::floor(y0) - 2, 0, buffer_.height),
+                  clamp_to(std::ceil(x1) + 3, 0, buffer_.width), clamp_to(std::ceil(y1) + 3, 0, buffer_.height)};
+  return true;
+}
+
+void Canvas::note_changes() {
+  changed_.clear();
+  const PixelArea whole{0, 0, buffer_.width, buffer_.height};
+  if (!have_previous_ || offset_x_ != previous_start_x_ || offset_y_ != previous_start_y_) {
+    changed_.push_back(whole);
+    return;
+  }
+  // What both recordings share at their start and at their end draws the same pixels,
+  // unless what lies between them differs: only that part's footprints can change. Of
+  // two recordings of the same length, only the calls that differ.
+  const std::size_t n = previous_.size(), m = commands_.size();
+  std::size_t head = 0;
+  while (head < n && head < m && previous_[head] == commands_[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < n - head && tail < m - head && previous_[n - 1 - tail] == commands_[m - 1 - tail]) ++tail;
+  double x = offset_x_, y = offset_y_;
+  for (std::size_t i = 0; i < head; ++i) {
+    if (commands_[i].kind == Command::Kind::Offset) {
+      x = commands_[i].v[0];
+      y = commands_[i].v[1];
+    }
+  }
+  // An offset between them moves all that follows: only then is everything redrawn.
+  constexpr std::size_t kMost = 8;
+  const auto add = [&](const Command& c) {
+    PixelArea f;
+    if (!footprint(c, x, y, f)) return false;
+    if (f.x0 >= f.x1 || f.y0 >= f.y1) return true;
+    for (PixelArea& a : changed_) {
+      if (f.x0 <= a.x1 && a.x0 <= f.x1 && f.y0 <= a.y1 && a.y0 <= f.y1) {
+        a = joined(a, f);
+        return true;
+      }
+    }
+    changed_.push_back(f);
+    if (changed_.size() > 4 * kMost) join_down_to(changed_, kMost);
+    return true;
+  };
+  if (n == m) {
+    // Call for call: only the calls that differ, where they were and where they are.
+    for (std::size_t i = head; i < n - tail; ++i) {
+      if (previous_[i] == commands_[i]) {
+        if (commands_[i].kind == Command::Kind::Offset) {  // the same in both: it moves what follows alike
+          x = commands_[i].v[0];
+          y = commands_[i].v[1];
+        }
+        continue;
+      }
+      if (!add(previous_[i]) || !add(commands_[i])) {
+        changed_.assign(1, whole);
+        return;
+      }
+    }
+  } else {
+    for (std::size_t i = head; i < n - tail; ++i) {
+      if (!add(previous_[i])) {
+        changed_.assign(1, whole);
+        return;
+      }
+    }
+    for (std::size_t i = head; i < m - tail; ++i) {
+      if (!add(commands_[i])) {
+        changed_.assign(1, whole);
+        return;
+      }
+    }
+  }
+  join_down_to(changed_, kMost);
 }
 
 void Canvas::replay(const Command& c) {
@@ -254,7 +410,12 @@ void Canvas::clear(Rgb colour) {
     commands_.push_back({Command::Kind::Clear, {}, nullptr, 0, colour});
     return;
   }
-  fill_words(buffer_.rgba.data(), buffer_.rgba.size() / 4, pack(colour));
+  const PixelArea& k = clip_;
+  if (k.x0 == 0 && k.x1 == buffer_.width) {
+    fill_words(buffer_.at(0, k.y0), static_cast<std::size_t>(k.y1 - k.y0) * buffer_.width, pack(colour));
+    return;
+  }
+  for (int py = k.y0; py < k.y1; ++py) fill_words(buffer_.at(k.x0, py), static_cast<std::size_t>(k.x1 - k.x0), pack(colour));
 }
 
 void Canvas::fill_rect(double x, double y, double w, double h, Rgb colour, double alpha) {
@@ -267,10 +428,10 @@ void Canvas::fill_rect(double x, double y, double w, double h, Rgb colour, doubl
   const double left = x - offset_x_;
   const double top = y - offset_y_;
   // A pixel is covered when its centre lies in [left, left + w) x [top, top + h).
-  const int x0 = clamp_to(std::ceil(left - 0.5), 0, buffer_.width);
-  const int x1 = clamp_to(std::ceil(left + w - 0.5), 0, buffer_.width);
-  const int y0 = clamp_to(std::ceil(top - 0.5), 0, buffer_.height);
-  const int y1 = clamp_to(std::ceil(top + h - 0.5), 0, buffer_.height);
+  const int x0 = clamp_to(std::ceil(left - 0.5), clip_.x0, clip_.x1);
+  const int x1 = clamp_to(std::ceil(left + w - 0.5), clip_.x0, clip_.x1);
+  const int y0 = clamp_to(std::ceil(top - 0.5), clip_.y0, clip_.y1);
+  const int y1 = clamp_to(std::ceil(top + h - 0.5), clip_.y0, clip_.y1);
   if (x0 >= x1 || y0 >= y1) return;
   const std::uint32_t c = pack(colour);
   for (int py = y0; py < y1; ++py) put_span(buffer_.at(x0, py), x1 - x0, c, a);
@@ -294,8 +455,9 @@ void Canvas::line(double x1, double y1, double x2, double y2, Rgb colour, double
   if (!all_finite({ax, ay, bx, by})) return;  // the offset pushed a point past double range
   const double dx = bx - ax;
   const double dy = by - ay;
+  const PixelArea k = clip_;
   auto plot = [&](double px, double py) {
-    if (px >= 0 && px < w && py >= 0 && py < h)
+    if (px >= k.x0 && px < k.x1 && py >= k.y0 && py < k.y1)
       put(buffer_.at(static_cast<int>(px), static_cast<int>(py)), c, a);
   };
   if (dx == 0 && dy == 0) {
@@ -384,7 +546,9 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
   // cheap, and exactly what testing every pixel would give.
   std::int64_t bound[3];
   for (int i = 0; i < 3; ++i) bound[i] = edges[i].step_x > 0 ? 0 : last;
-  for (int py = py0; py < py1; ++py) {
+  // Rows above the clip are walked too: each row's bounds start from the row before.
+  const int rows_end = std::min(py1, clip_.y1);
+  for (int py = py0; py < rows_end; ++py) {
     std::int64_t lo = 0, hi = last;
     for (int i = 0; i < 3; ++i) {
       const Edge& e = edges[i];
@@ -401,8 +565,9 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
         hi = -1;
       }
     }
-    if (lo <= hi)
-      put_span(buffer_.at(px0 + static_cast<int>(lo), py), static_cast<int>(hi - lo + 1), c, a);
+    const std::int64_t from = std::max<std::int64_t>(px0 + lo, clip_.x0);
+    const std::int64_t to = std::min<std::int64_t>(px0 + hi + 1, clip_.x1);
+    if (py >= clip_.y0 && from < to) put_span(buffer_.at(static_cast<int>(from), py), static_cast<int>(to - from), c, a);
     for (Edge& e : edges) e.row += e.step_y;
   }
 }
@@ -410,8 +575,8 @@ void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, dou
 void Canvas::image(const Sprite& sprite, int frame, double x, double y, double xscale,
                    double yscale, double angle, double alpha, Rgb tint) {
   if (recording_) {
-    commands_.push_back(
-        {Command::Kind::Image, {x, y, xscale, yscale, angle, alpha}, &sprite, frame, tint});
+    commands_.push_back({Command::Kind::Image, {x, y, xscale, yscale, angle, alpha}, &sprite, frame, tint,
+                         sprite.frame_width, sprite.frame_height});
     return;
   }
   const unsigned a = alpha_255(alpha);
@@ -462,10 +627,10 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
     if (dx0 >= w || dy0 >= h || dx0 + sw <= 0 || dy0 + sh <= 0) return;
     const int ox = static_cast<int>(dx0);
     const int oy = static_cast<int>(dy0);
-    const int x0 = std::max(ox + bx0, 0);
-    const int x1 = std::min(ox + bx1, w);
-    const int y0 = std::max(oy + by0, 0);
-    const int y1 = std::min(oy + by1, h);
+    const int x0 = std::max(ox + bx0, clip_.x0);
+    const int x1 = std::min(ox + bx1, clip_.x1);
+    const int y0 = std::max(oy + by0, clip_.y0);
+    const int y1 = std::min(oy + by1, clip_.y1);
     const int n = x1 - x0;
     if (n <= 0) return;
     for (int py = y0; py < y1; ++py) {
@@ -529,7 +694,9 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
   const std::size_t stride = static_cast<std::size_t>(sheet.width);
   std::uint8_t* const dst = buffer_.rgba.data();
   const std::size_t dst_stride = static_cast<std::size_t>(w);
-  for (int py = y0; py < y1; ++py) {
+  // The clip narrows the rows and columns drawn, never the sums that place each pixel.
+  const int rows_from = std::max(y0, clip_.y0), rows_to = std::min(y1, clip_.y1);
+  for (int py = rows_from; py < rows_to; ++py) {
     const double ry = py + 0.5 - top;
     const double rx = x0 + 0.5 - left;
     const double u_row = du_dx * rx + du_dy * ry;
@@ -549,8 +716,9 @@ void Canvas::image(const Sprite& sprite, int frame, double x, double y, double x
     narrow(u_row, du_dx, fw);
     narrow(v_row, dv_dx, fh);
     if (!(k_lo <= k_hi)) continue;
-    const int px_lo = x0 + static_cast<int>(k_lo);
-    const int px_hi = x0 + static_cast<int>(k_hi);
+    const int px_lo = std::max(x0 + static_cast<int>(k_lo), clip_.x0);
+    const int px_hi = std::min(x0 + static_cast<int>(k_hi), clip_.x1 - 1);
+    if (px_lo > px_hi) continue;
     std::uint8_t* d = dst + (static_cast<std::size_t>(py) * dst_stride + px_lo) * 4;
     for (int px = px_lo; px <= px_hi; ++px, d += 4) {
       const double k = px - x0;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/image.h"
+#include "runtime/pixel_area.h"
 
 namespace rt {
 
@@ -40,6 +41,10 @@ class Canvas {
   bool finish_recording();
   // The next recording is drawn even if it repeats the last (window exposed, benchmarks).
   void redraw_next() { have_previous_ = false; }
+  // Where the last recording finished may have changed the buffer: nothing when it drew
+  // nothing, else a few rectangles holding every pixel it changed (the whole buffer when
+  // it cannot tell). Outside them the buffer holds the recording before, pixel for pixel.
+  const std::vector<PixelArea>& changed() const { return changed_; }
 
   void clear(Rgb colour);
   void fill_rect(double x, double y, double w, double h, Rgb colour, double alpha = 1.0);
@@ -62,17 +67,32 @@ class Canvas {
     const Sprite* sprite = nullptr;
     int frame = 0;
     Rgb colour = 0;
+    // The sprite's frame size when recorded: what a footprint needs, kept here because
+    // the sprite of a recording before need not be alive any more.
+    int frame_w = 0, frame_h = 0;
     bool operator==(const Command&) const = default;
   };
   void replay(const Command& c);
+  // Fills changed_ from what differs between previous_ and commands_.
+  void note_changes();
+  // Draws commands_ into changed_ alone; false when only a whole frame will do.
+  bool redraw_changed();
+  // The buffer pixels a command can touch with the offset (x, y) in effect; false when
+  // that cannot be told.
+  bool footprint(const Command& c, double x, double y, PixelArea& out) const;
 
   Image buffer_;
+  // Where drawing lands: the whole buffer, but for the parts of a frame drawn anew alone.
+  PixelArea clip_;
   double offset_x_ = 0;
   double offset_y_ = 0;
   bool recording_ = false;
   bool have_previous_ = false;
   std::vector<Command> commands_;
   std::vector<Command> previous_;
+  double previous_start_x_ = 0, previous_start_y_ = 0;  // the offset previous_ was drawn from
+  std::vector<PixelArea> changed_;
+  std::vector<PixelArea> reach_;  // per call of commands_, redraw_changed's own
 };
 
 }  // namespace rt

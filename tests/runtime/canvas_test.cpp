@@ -497,19 +497,66 @@ TEST(CanvasRecording, DrawsWhatDirectCallsDrawAndSkipsARepeat) {
   EXPECT_EQ(recorded.pixels().rgba, direct.pixels().rgba);
 
   // The same calls again draw nothing; the buffer keeps the frame.
+  const std::uint8_t drawn = recorded.pixels().at(0, 399)[0];
   recorded.pixels().at(0, 399)[0] = 7;  // a mark that a redraw would wipe
   recorded.begin_recording();
   scene(recorded, glyphs, font, 0);
   EXPECT_FALSE(recorded.finish_recording());
   EXPECT_EQ(recorded.pixels().at(0, 399)[0], 7);
+  recorded.pixels().at(0, 399)[0] = drawn;
 
-  // One call different: the whole frame is drawn anew.
+  // Calls different: the frame is the one they draw.
   recorded.begin_recording();
   scene(recorded, glyphs, font, 1);
   EXPECT_TRUE(recorded.finish_recording());
   rt::Canvas shifted;
   scene(shifted, glyphs, font, 1);
   EXPECT_EQ(recorded.pixels().rgba, shifted.pixels().rgba);
+}
+
+}  // namespace
+
+namespace {
+
+bool holds(const std::vector<rt::PixelArea>& areas, int x, int y) {
+  for (const rt::PixelArea& a : areas)
+    if (x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1) return true;
+  return false;
+}
+
+TEST(CanvasRecording, ChangedAreasAreWhereTheCallsThatDifferDraw) {
+  rt::Image sheet(4, 4);
+  for (std::size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+  const rt::Sprite box = rt::Sprite::from_image("box", sheet, 1);
+  auto frame = [&](rt::Canvas& c, double box_x, double view_y, const char* word) {
+    c.begin_recording();
+    c.set_offset(0, 0);
+    c.clear(0x101830);
+    c.set_offset(0, view_y);
+    c.image(box, 0, box_x, 100);
+    c.image(box, 0, 500, 300);
+    c.text(rt::Font{&box, "AB"}, 20, 20, word);
+    c.set_offset(0, 0);
+    return c.finish_recording();
+  };
+  rt::Canvas c;
+  ASSERT_TRUE(frame(c, 100, 0, "AB"));
+  EXPECT_EQ(c.changed(), (std::vector<rt::PixelArea>{{0, 0, 640, 400}}));  // nothing to go by yet
+  ASSERT_FALSE(frame(c, 100, 0, "AB"));
+  EXPECT_TRUE(c.changed().empty());
+  // The box moves: where it was and where it is, not the still box far off.
+  ASSERT_TRUE(frame(c, 140, 0, "AB"));
+  EXPECT_TRUE(holds(c.changed(), 101, 101));
+  EXPECT_TRUE(holds(c.changed(), 143, 103));
+  EXPECT_FALSE(holds(c.changed(), 501, 301));
+  EXPECT_FALSE(holds(c.changed(), 21, 21));
+  // A longer text: the calls differ in number, the box stays where it was.
+  ASSERT_TRUE(frame(c, 140, 0, "ABBA"));
+  EXPECT_TRUE(holds(c.changed(), 34, 21));
+  EXPECT_FALSE(holds(c.changed(), 141, 101));
+  // A view that scrolls moves everything after it.
+  ASSERT_TRUE(frame(c, 140, 8, "ABBA"));
+  EXPECT_EQ(c.changed(), (std::vector<rt::PixelArea>{{0, 0, 640, 400}}));
 }
 
 }  // namespace

@@ -60,33 +60,91 @@ void widen(const std::uint32_t* row, int x0, int x1, int k, std::uint32_t* o) {
 
 }  // namespace
 
-std::optional<PixelArea> changed_area(const Image& now, std::vector<std::uint8_t>& last) {
+namespace {
+
+// Unchanged pixels between two changes, across and down, that still go into one
+// rectangle: copying them costs less than another rectangle would.
+constexpr int kSpanGap = 32;
+constexpr int kRowGap = 8;
+
+bool same_pixel(const std::uint8_t* a, const std::uint8_t* b, int x) { return std::memcmp(a + x * 4, b + x * 4, 4) == 0; }
+
+}  // namespace
+
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last,
+                                     const std::vector<PixelArea>& within) {
   const std::size_t row_bytes = static_cast<std::size_t>(now.width) * 4;
   if (last.size() != now.rgba.size()) {
     last = now.rgba;
-    if (now.width <= 0 || now.height <= 0) return std::nullopt;
-    return PixelArea{0, 0, now.width, now.height};
+    if (now.width <= 0 || now.height <= 0) return {};
+    return {PixelArea{0, 0, now.width, now.height}};
   }
-  PixelArea box{now.width, now.height, 0, 0};
-  bool any = false;
+  std::vector<PixelArea> areas;
+  std::vector<PixelArea> segments, spans;
   for (int y = 0; y < now.height; ++y) {
+    // The parts of this row that may differ, left to right, overlaps joined.
+    segments.clear();
+    for (const PixelArea& w : within) {
+      if (y < w.y0 || y >= w.y1) continue;
+      const int x0 = std::max(w.x0, 0), x1 = std::min(w.x1, now.width);
+      if (x0 < x1) segments.push_back(PixelArea{x0, y, x1, y + 1});
+    }
+    if (segments.empty()) continue;
+    std::sort(segments.begin(), segments.end(), [](const PixelArea& a, const PixelArea& b) { return a.x0 < b.x0; });
     const std::uint8_t* a = now.rgba.data() + y * row_bytes;
     std::uint8_t* b = last.data() + y * row_bytes;
-    if (std::memcmp(a, b, row_bytes) == 0) continue;
-    // Whole pixels are compared as words: the row differs somewhere, find where.
-    int x0 = 0;
-    while (std::memcmp(a + x0 * 4, b + x0 * 4, 4) == 0) ++x0;
-    int x1 = now.width;
-    while (std::memcmp(a + (x1 - 1) * 4, b + (x1 - 1) * 4, 4) == 0) --x1;
-    std::memcpy(b + x0 * 4, a + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
-    box.x0 = std::min(box.x0, x0);
-    box.x1 = std::max(box.x1, x1);
-    box.y0 = std::min(box.y0, y);
-    box.y1 = y + 1;
-    any = true;
+    spans.clear();
+    for (std::size_t i = 0; i < segments.size();) {
+      const int from = segments[i].x0;
+      int to = segments[i].x1;
+      for (++i; i < segments.size() && segments[i].x0 <= to; ++i) to = std::max(to, segments[i].x1);
+      const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
+      if (std::memcmp(a + from * 4, b + from * 4, bytes) == 0) continue;
+      // Whole pixels are compared as words: the segment differs somewhere, find where.
+      int x0 = from;
+      while (same_pixel(a, b, x0)) ++x0;
+      int x1 = to;
+      while (same_pixel(a, b, x1 - 1)) --x1;
+      // Its changes as spans, split where a long enough run of pixels is unchanged.
+      int span_start = x0, last_changed = x0;
+      for (int x = x0 + 1; x < x1; ++x) {
+        if (same_pixel(a, b, x)) continue;
+        if (x - last_changed > kSpanGap) {
+          spans.push_back(PixelArea{span_start, y, last_changed + 1, y + 1});
+          span_start = x;
+        }
+        last_changed = x;
+      }
+      spans.push_back(PixelArea{span_start, y, x1, y + 1});
+      std::memcpy(b + x0 * 4, a + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    // Each span grows a rectangle it touches that reached down to just above it, or
+    // starts one; a span that touches two joins them.
+    for (const PixelArea& span : spans) {
+      std::size_t grown = areas.size();
+      for (std::size_t i = 0; i < areas.size(); ++i) {
+        const PixelArea& r = areas[i];
+        if (y - r.y1 > kRowGap || span.x0 > r.x1 + kSpanGap || span.x1 + kSpanGap < r.x0) continue;
+        if (grown == areas.size()) {
+          areas[i] = joined(r, span);
+          grown = i;
+        } else {
+          areas[grown] = joined(areas[grown], r);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+          --i;
+        }
+      }
+      if (grown == areas.size()) areas.push_back(span);
+    }
+    // A frame that changes everywhere (the intro's scroller) keeps the list short.
+    if (areas.size() > 4 * kMostChangedAreas) join_down_to(areas, kMostChangedAreas);
   }
-  if (!any) return std::nullopt;
-  return box;
+  join_down_to(areas, kMostChangedAreas);
+  return areas;
+}
+
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last) {
+  return changed_areas(now, last, {PixelArea{0, 0, now.width, now.height}});
 }
 
 PixelArea window_area(const PixelArea& area, const ViewPlacement& p, int view_w, int view_h) {

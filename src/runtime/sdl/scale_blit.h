@@ -3,10 +3,10 @@
 // to its placement, touching only what changed since the last present. No SDL here, so
 // it is tested and measured on plain buffers.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "runtime/image.h"
+#include "runtime/pixel_area.h"
 #include "runtime/view_placement.h"
 
 namespace rt {
@@ -24,15 +24,17 @@ struct PixelLayout {
   }
 };
 
-// A rectangle of view pixels, [x0, x1) by [y0, y1).
-struct PixelArea {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool operator==(const PixelArea&) const = default;
-};
-
-// The bounding box of the pixels of `now` that differ from `last`, or nullopt when none
-// do; `last` then holds `now`. A `last` of another size counts as wholly different.
-std::optional<PixelArea> changed_area(const Image& now, std::vector<std::uint8_t>& last);
+// Rectangles that together cover every pixel of `now` that differs from `last`, and
+// little besides: a step changes a board cell or two and the move counter far to their
+// left, and one box around both would copy most of the view. Changes less than a few
+// pixels apart share a rectangle, and there are never more than kMostChangedAreas. Empty
+// when nothing differs; `last` then holds `now`. A `last` of another size counts as wholly
+// different.
+constexpr std::size_t kMostChangedAreas = 8;
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last);
+// The same where only the pixels `within` can differ from `last`: the rest is not read.
+std::vector<PixelArea> changed_areas(const Image& now, std::vector<std::uint8_t>& last,
+                                     const std::vector<PixelArea>& within);
 
 // The window pixels that the view pixels in `area` cover under placement `p`.
 PixelArea window_area(const PixelArea& area, const ViewPlacement& p, int view_w, int view_h);

@@ -6,18 +6,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <future>
 #include <iostream>
-#include <map>
 #include <vector>
 
 #include "runtime/sdl/deferred_audio.h"
 #include "runtime/sdl/frame_pacer.h"
-#include "runtime/sdl/scale_blit.h"
 #include "runtime/sdl/sdl_audio.h"
 #include "runtime/sdl/sdl_input.h"
-#include "runtime/view_placement.h"
+#include "runtime/sdl/start_trace.h"
+#include "runtime/sdl/window.h"
 
 namespace rt {
 namespace {
@@ -29,39 +27,31 @@ struct Pad {
   SDL_JoystickID id = -1;
 };
 
-// SDL picks these when no display answers; they show nothing, so the game would run
-// unseen. Only someone who asks for one by name gets it.
-bool shows_nothing(const char* driver) {
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 class Desktop {
  public:
-  Desktop(const DesktopOptions& options, Assets assets);
+  Desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start);
   ~Desktop();
   bool ok() const { return window_ != nullptr; }
-  int run(World::GameStart game_start);
+  int run();
 
  private:
+  void start_world(Assets assets, World::GameStart game_start);
+  void set_icon();
   bool handle(const SDL_Event& e);
   void read_pads();
   void present();
-  bool take_surface();
-  void present_converted(const Image& pixels, const ViewPlacement& p);
   void finish_start();
   void apply_window_state();
   WindowGeometry geometry() const;
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
-  // The window's own pixels: the view is scaled into them by hand, so no GL library is
-  // ever loaded for what is a plain copy of a software frame.
-  SDL_Surface* surface_ = nullptr;
-  PixelLayout layout_;
-  ScaleBlit blit_;
-  std::vector<std::uint8_t> shown_;  // the view as last presented
+  std::unique_ptr<WindowSurface> screen_;
   DeferredAudio audio_;
   std::filesystem::path music_folder_;
+  // The game's start, made while the window opens; the world is the main thread's from
+  // the moment it is taken from here.
+  std::future<std::unique_ptr<World>> starting_;
   std::unique_ptr<World> world_;
   Input input_;
   TouchPointer touch_;
@@ -73,61 +63,36 @@ class Desktop {
   bool must_present_ = true;
 };
 
-Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(options) {
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-#if defined(__linux__)
-  // Xlib reads the locale's whole compose table when SDL opens its input method, which
-  // is most of the time SDL takes to start on X11. The game reads keys, never text, so
-  // compose sequences mean nothing to it; a table someone chose on purpose still loads.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "Torvelo: no display could be opened: " << SDL_GetError() << "\n";
+Desktop::Desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start)
+    : options_(options) {
+  if (std::string problem = start_video(); !problem.empty()) {
+    std::cerr << "Torvelo: " << problem << "\n";
     return;
   }
-  if (shows_nothing(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
-    std::cerr << "Torvelo: no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY answers)\n";
+  // From here the display answers: the game starts (reads its settings, builds the
+  // intro, reads the images that shows) while SDL makes and maps the window.
+  start_world(std::move(assets), std::move(game_start));
+  OpenedWindow opened = open_window(options.title);
+  if (!opened.window) {
+    std::cerr << "Torvelo: " << opened.problem << "\n";
     return;
   }
-  // X11 has window surfaces of its own; without this SDL would back them with a GL
-  // texture. Elsewhere (Wayland has none) SDL's choice stands.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  // The window opens where SDL centres it, on the first display; on a small screen at the
-  // scale that keeps it, frame and all, on that screen.
-  SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-  const int scale = window_scale(usable.w, usable.h);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kViewWidth * scale, kViewHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    std::cerr << "Torvelo: no window could be opened: " << SDL_GetError() << "\n";
-    return;
-  }
-  SDL_SetWindowMinimumSize(window_, kViewWidth / 2, kViewHeight / 2);
-  if (!take_surface()) {
+  window_ = opened.window;
+  screen_ = std::make_unique<WindowSurface>(window_, options.letterbox);
+  if (!screen_->take()) {
     std::cerr << "Torvelo: cannot draw into the window: " << SDL_GetError() << "\n";
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return;
   }
-  if (assets.has(options.icon_sprite)) {
-    const Sprite& icon = assets.sprite(options.icon_sprite);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.sheet.rgba.data()), icon.sheet.width, icon.sheet.height, 32,
-        icon.sheet.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface) {
-      SDL_SetWindowIcon(window_, surface);
-      SDL_FreeSurface(surface);
-    }
-  }
+  start_mark("surface");
+}
+
+void Desktop::start_world(Assets assets, World::GameStart game_start) {
   // The sound device opens after the first frame; the modules are read from here then.
   music_folder_ = assets.folder() / "music";
-
   std::filesystem::path storage_folder;
-  if (char* pref = SDL_GetPrefPath("", options.app_name.c_str())) {
+  if (char* pref = SDL_GetPrefPath("", options_.app_name.c_str())) {
     storage_folder = pref;
     SDL_free(pref);
   } else {
@@ -144,11 +109,34 @@ Desktop::Desktop(const DesktopOptions& options, Assets assets) : options_(option
     std::fputc('\n', stderr);
   };
   const std::uint64_t seed = SDL_GetPerformanceCounter();
-  world_ = std::make_unique<World>(std::move(assets), Storage(storage_folder), audio_,
-                                   std::move(platform), seed);
+  // Nothing here touches SDL, and until the main thread takes the world nothing there
+  // touches the world, the assets or the sound the game asks for.
+  starting_ = std::async(std::launch::async, [this, assets = std::move(assets), game_start = std::move(game_start),
+                                              storage_folder, platform = std::move(platform), seed]() mutable {
+    auto world = std::make_unique<World>(std::move(assets), Storage(storage_folder), audio_,
+                                         std::move(platform), seed);
+    start_mark("world_made");
+    world->start(std::move(game_start));
+    start_mark("game_started");
+    return world;
+  });
+}
+
+void Desktop::set_icon() {
+  const Assets& assets = world_->assets();
+  if (!assets.has(options_.icon_sprite)) return;
+  const Sprite& icon = assets.sprite(options_.icon_sprite);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(icon.sheet.rgba.data()), icon.sheet.width, icon.sheet.height, 32,
+      icon.sheet.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
 }
 
 Desktop::~Desktop() {
+  if (starting_.valid()) starting_.wait();  // a window that failed to open leaves it unclaimed
   world_.reset();
   audio_.attach(nullptr);
   for (auto& pad : pads_) {
@@ -161,9 +149,9 @@ Desktop::~Desktop() {
 WindowGeometry Desktop::geometry() const {
   WindowGeometry g;
   SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
-  if (surface_) {
-    g.pixels_w = surface_->w;
-    g.pixels_h = surface_->h;
+  if (screen_->ready()) {
+    g.pixels_w = screen_->width();
+    g.pixels_h = screen_->height();
   } else {
     SDL_GetWindowSizeInPixels(window_, &g.pixels_w, &g.pixels_h);
   }
@@ -176,7 +164,7 @@ bool Desktop::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // A new size brings a new surface; anything may have painted over the old one.
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        surface_ = nullptr;
+        screen_->lose();
       }
       must_present_ = true;
       return false;
@@ -250,66 +238,27 @@ void Desktop::read_pads() {
   }
 }
 
-bool Desktop::take_surface() {
-  surface_ = SDL_GetWindowSurface(window_);
-  if (!surface_) return false;
-  const SDL_PixelFormat* f = surface_->format;
-  layout_ = PixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
-  shown_.clear();  // a new surface holds nothing of ours yet
-  return true;
-}
-
-// Surfaces of other depths than 32 bits are rare; SDL converts and scales for them.
-void Desktop::present_converted(const Image& pixels, const ViewPlacement& p) {
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()),
-                                                         pixels.width, pixels.height, 32, pixels.width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
-  if (!view) return;
-  const Rgb box = options_.letterbox;
-  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, (box >> 16) & 255, (box >> 8) & 255, box & 255));
-  SDL_Rect r{p.x, p.y, p.w, p.h};
-  SDL_BlitScaled(view, nullptr, surface_, &r);
-  SDL_FreeSurface(view);
-  SDL_UpdateWindowSurface(window_);
-}
-
 void Desktop::present() {
   if (!must_present_ && !world_->frame_changed()) return;
-  const Image& pixels = world_->canvas().pixels();
-  if (!surface_ && !take_surface()) return;  // tried again at the next frame that changes
-  const bool whole = must_present_ || shown_.empty();
+  if (!screen_->ready() && !screen_->take()) return;  // tried again at the next frame that changes
+  screen_->present(world_->canvas().pixels(), must_present_, world_->canvas().changed());
   must_present_ = false;
-  const ViewPlacement p = place_view(surface_->w, surface_->h);
-  if (surface_->format->BytesPerPixel != 4) return present_converted(pixels, p);
-  std::optional<PixelArea> area = changed_area(pixels, shown_);
-  if (whole) area = PixelArea{0, 0, pixels.width, pixels.height};
-  if (!area) return;
-  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  auto* dst = static_cast<std::uint32_t*>(surface_->pixels);
-  const int pitch = surface_->pitch / 4;
-  if (whole) {
-    const Rgb box = options_.letterbox;
-    fill_letterbox(dst, pitch, surface_->w, surface_->h, p, layout_.pack((box >> 16) & 255, (box >> 8) & 255, box & 255));
-  }
-  blit_.blit(pixels, *area, p, layout_, dst, pitch);
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    const PixelArea w = window_area(*area, p, pixels.width, pixels.height);
-    const SDL_Rect r{w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0};
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
-  }
 }
 
 // What the first frame does not need waits until it is on screen: the pads' mapping
-// database and the sound device. Pads already plugged in announce themselves as new, and
-// the track the game asked for meanwhile starts as the device opens.
+// database, the sound device and the images the intro has not shown. Pads already plugged
+// in announce themselves as new, and the track the game asked for meanwhile starts as the
+// device opens. The images are read on a thread of their own while SDL opens the rest;
+// it is done before the next frame can ask for one.
 void Desktop::finish_start() {
+  const Assets& assets = world_->assets();
+  auto reading = std::async(std::launch::async, [&assets] { assets.read_all(); });
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::cerr << "Torvelo: no gamepads: " << SDL_GetError() << "\n";
   }
   audio_.attach(std::make_unique<SdlAudio>(music_folder_));
+  reading.get();
+  for (const auto& problem : assets.problems()) std::cerr << options_.title << ": " << problem << "\n";
 }
 
 void Desktop::apply_window_state() {
@@ -328,8 +277,10 @@ void Desktop::apply_window_state() {
   }
 }
 
-int Desktop::run(World::GameStart game_start) {
-  world_->start(std::move(game_start));
+int Desktop::run() {
+  world_ = starting_.get();
+  start_mark("world_taken");
+  set_icon();
   apply_window_state();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   FramePacer pacer(SDL_GetPerformanceCounter(), frequency / kFramesPerSecond);
@@ -384,14 +335,17 @@ int Desktop::run(World::GameStart game_start) {
     pressed = held_back;
     read_pads();
     world_->run_frame(input_);
+    if (!started) start_mark("first_frame_drawn");
     input_.next_frame();
     pacer.ran(now);
     apply_window_state();
     still_frames = world_->frame_changed() || must_present_ ? 0 : still_frames + 1;
     present();
     if (!started) {
+      start_mark("first_present");
       started = true;
       finish_start();
+      start_mark("pads_and_sound");
     }
   }
   return 0;
@@ -400,9 +354,9 @@ int Desktop::run(World::GameStart game_start) {
 }  // namespace
 
 int run_desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start) {
-  Desktop desktop(options, std::move(assets));
+  Desktop desktop(options, std::move(assets), std::move(game_start));
   if (!desktop.ok()) return 1;
-  return desktop.run(std::move(game_start));
+  return desktop.run();
 }
 
 }  // namespace rt

@@ -14,7 +14,9 @@ struct DesktopOptions {
   Rgb letterbox = 0x000000;
 };
 
-// Runs until the window closes or the game ends; returns the process exit status.
+// Runs until the window closes or the game ends; returns the process exit status. The
+// game starts while the window opens. Images of `assets` still unread when the first
+// frame is on screen are read then, and those that cannot be read named on stderr.
 int run_desktop(const DesktopOptions& options, Assets assets, World::GameStart game_start);
 
 }  // namespace rt

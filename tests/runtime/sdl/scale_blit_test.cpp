@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "runtime/sdl/scale_blit.h"
+
+namespace rt {
+void PrintTo(const PixelArea& a, std::ostream* os) { *os << "{" << a.x0 << ", " << a.y0 << ", " << a.x1 << ", " << a.y1 << "}"; }
+}  // namespace rt
 
 namespace {
 
@@ -88,17 +96,87 @@ TEST(ScaleBlit, APartialBlitTouchesOnlyTheWindowPixelsOfItsArea) {
   EXPECT_EQ(win.at(342, 180), 0u);
 }
 
-TEST(ScaleBlit, ChangedAreaIsTheBoundingBoxOfWhatDiffers) {
+void fill(rt::Image& im, const rt::PixelArea& a, std::uint8_t v) {
+  for (int y = a.y0; y < a.y1; ++y)
+    for (int x = a.x0; x < a.x1; ++x) put(im, x, y, v, v, v);
+}
+
+using Areas = std::vector<rt::PixelArea>;
+
+// The rectangles of a present in no order of their own.
+Areas sorted(Areas areas) {
+  std::sort(areas.begin(), areas.end(), [](const rt::PixelArea& a, const rt::PixelArea& b) {
+    return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+  });
+  return areas;
+}
+
+TEST(ScaleBlit, ChangedAreasAreWhatDiffersWithNearChangesTogether) {
   rt::Image view(640, 400);
   std::vector<std::uint8_t> shown;
-  EXPECT_EQ(rt::changed_area(view, shown), (rt::PixelArea{0, 0, 640, 400}));  // nothing shown yet
-  EXPECT_EQ(rt::changed_area(view, shown), std::nullopt);
+  EXPECT_EQ(rt::changed_areas(view, shown), (Areas{{0, 0, 640, 400}}));  // nothing shown yet
+  EXPECT_EQ(rt::changed_areas(view, shown), Areas{});
   put(view, 5, 7, 1, 1, 1);
   put(view, 30, 3, 1, 1, 1);
-  EXPECT_EQ(rt::changed_area(view, shown), (rt::PixelArea{5, 3, 31, 8}));
-  EXPECT_EQ(rt::changed_area(view, shown), std::nullopt);
+  EXPECT_EQ(rt::changed_areas(view, shown), (Areas{{5, 3, 31, 8}}));
+  EXPECT_EQ(rt::changed_areas(view, shown), Areas{});
   put(view, 639, 399, 2, 2, 2);
-  EXPECT_EQ(rt::changed_area(view, shown), (rt::PixelArea{639, 399, 640, 400}));
+  EXPECT_EQ(rt::changed_areas(view, shown), (Areas{{639, 399, 640, 400}}));
+  put(view, 100, 20, 3, 3, 3);
+  put(view, 100, 300, 3, 3, 3);
+  EXPECT_EQ(sorted(rt::changed_areas(view, shown)), (Areas{{100, 20, 101, 21}, {100, 300, 101, 301}}));
+  // A step: the move counter at the left, and the figure and its box two cells to the
+  // right, on rows the counter shares; a box around all of it would be eight times as big.
+  const rt::PixelArea counter{32, 176, 160, 192}, cells{319, 152, 415, 200};
+  fill(view, counter, 9);
+  fill(view, cells, 9);
+  EXPECT_EQ(sorted(rt::changed_areas(view, shown)), (Areas{cells, counter}));
+}
+
+TEST(ScaleBlit, ChangedAreasLookOnlyWhereTheFrameMayDiffer) {
+  rt::Image view(640, 400);
+  std::vector<std::uint8_t> shown;
+  rt::changed_areas(view, shown);
+  put(view, 50, 50, 1, 1, 1);
+  put(view, 400, 300, 1, 1, 1);
+  put(view, 58, 41, 1, 1, 1);
+  EXPECT_EQ(rt::changed_areas(view, shown, {{40, 40, 60, 60}, {45, 45, 55, 55}}), (Areas{{50, 41, 59, 51}}));
+  // What was not looked at is still taken as unshown.
+  EXPECT_EQ(rt::changed_areas(view, shown), (Areas{{400, 300, 401, 301}}));
+}
+
+TEST(ScaleBlit, ChangedAreasStayFewAndMissNothingWhereverTheChangesFall) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  rt::Image view(640, 400);
+  std::vector<std::uint8_t> shown;
+  rt::changed_areas(view, shown);
+  for (int round = 0; round < 40; ++round) {
+    const rt::Image before = view;
+    const int changes = 1 + next(round < 20 ? 6 : 300);  // a few, then a scroller's worth
+    for (int c = 0; c < changes; ++c) {
+      const int x = next(640), y = next(400);
+      fill(view, {x, y, std::min(640, x + 1 + next(40)), std::min(400, y + 1 + next(20))},
+           static_cast<std::uint8_t>(round + 1));
+    }
+    const Areas areas = rt::changed_areas(view, shown);
+    EXPECT_LE(areas.size(), rt::kMostChangedAreas);
+    EXPECT_EQ(shown, view.rgba);
+    int missed = 0;
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (std::memcmp(view.at(x, y), before.at(x, y), 4) == 0) continue;
+        const bool covered = std::any_of(areas.begin(), areas.end(), [&](const rt::PixelArea& a) {
+          return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1;
+        });
+        missed += !covered;
+      }
+    }
+    EXPECT_EQ(missed, 0) << "round " << round;
+  }
 }
 
 TEST(ScaleBlit, ChannelsLandWhereTheSurfaceWantsThem) {

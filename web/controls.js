@@ -81,7 +81,8 @@
     return {...b, el, release};
   });
 
-  const touchFirst = () => !!(window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches);
+  // The page script's own test: loaded by it, after the first frame, these come with it.
+  const touchFirst = () => Module.torvelo.touchFirst();
 
   // The notch and rounded corners of a phone, as the browser reports them.
   const inset = document.createElement('div');

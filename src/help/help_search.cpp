@@ -55,10 +55,11 @@ double help::corner_y(int cell) { return kBoardY + (cell / solver::kCols) * kCel
 void help::refresh_layout() {
   const controller& c = ctl(world());
   const int count = std::clamp(c.mPuzzleCount, 0, static_cast<int>(c.mPuzzle.size()) - 1);
-  std::vector<std::string> rows(c.mPuzzle.begin() + 1, c.mPuzzle.begin() + 1 + count);
-  if (rows != rows_) {
+  const auto first = c.mPuzzle.begin() + 1, last = first + count;
+  // Looked at every frame: compared where it stands, copied only when it changed.
+  if (!std::equal(rows_.begin(), rows_.end(), first, last)) {
     // Another puzzle: nothing known of the last one holds.
-    rows_ = std::move(rows);
+    rows_.assign(first, last);
     layout_ = solver::board_from_rows(rows_);
     known_.clear();
     plan_.clear();

@@ -13,6 +13,7 @@
 
 #include "runtime/instance.h"
 #include "solver/analysis.h"
+#include "tutorial/tutorial.h"
 
 namespace tv {
 
@@ -21,7 +22,7 @@ class controller;
 // Positions the help may expand in one frame.
 constexpr std::size_t kHelpStatesPerFrame = 4096;
 // The marks and the hint's arrow lie over the boxes and the figure, as the tutorial's do.
-constexpr int kHelpDepth = 30;
+constexpr int kHelpDepth = kMarkerDepth;
 
 class help : public rt::Instance {
  public:

@@ -6,17 +6,11 @@
 #include "solver/board.h"
 
 namespace tv {
-namespace {
-
-// The tutorial's arrows turn through their frames at the same pace.
-constexpr double kArrowSpeed = 0.05;
-
-}  // namespace
 
 void hint_marker::on_create() {
   depth = kHelpDepth;
   image_index = 0;
-  image_speed = kArrowSpeed;
+  image_speed = kMarkerSpeed;  // as the tutorial's arrows turn
   timer[0] = kHintFrames;
 }
 

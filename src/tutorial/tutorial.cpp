@@ -17,12 +17,10 @@ constexpr double kHidden = -48;
 constexpr double kGlyph = 16;
 constexpr double kTextY = 320;
 constexpr double kViewWidth = 640;
-// The arrows and box markers lie over the figure and the boxes; the pointer over
-// everything, the hub's texts and button glyphs included, so its tip stays visible.
-constexpr int kMarkerDepth = 30;
+// The pointer lies over everything, the hub's texts and button glyphs included, so its
+// tip stays visible.
 constexpr int kTextDepth = -100;
 constexpr int kPointerDepth = -10001;
-constexpr double kMarkerSpeed = 0.05;
 constexpr double kPointerSpeed = 0.04;
 constexpr double kDotSpeed = 0.05;
 

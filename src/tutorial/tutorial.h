@@ -11,6 +11,11 @@ namespace tv {
 
 class controller;
 
+// The arrows and box markers lie over the figure and the boxes, and turn through their
+// frames at this pace; the help's hint arrow is one of them.
+constexpr int kMarkerDepth = 30;
+constexpr double kMarkerSpeed = 0.05;
+
 // An arrow on a cell beside the figure, or a marker on a box.
 class tutcursor : public rt::Instance {
  public:

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "index/swiper.h"
 #include "runtime/headless/headless.h"
+#include "state/controller_state.h"
 
 namespace {
 

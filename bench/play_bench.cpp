@@ -10,6 +10,7 @@
 #include "play/solved.h"
 #include "play/tap_to_move.h"
 #include "runtime/headless/headless.h"
+#include "state/controller_state.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct Board {
     h->start(tv::game_start(game));
     tv::set_puzzle(tv::ctl(h->world()), puzzle);
   }
-  tv::controller& c() { return tv::ctl(h->world()); }
+  tv::ControllerState& c() { return tv::ctl(h->world()); }
 };
 
 void BM_SolveMazeOpenBoard(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The undo history over a long game: the time to add an entry and the bytes a move costs.
 #include <benchmark/benchmark.h>
 
-#include "play/undo_history.h"
+#include "state/undo_history.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ struct Intro {
     h->start(tv::game_start(game));
     h->run(kObjectComes + kLettersFull);
     if (take_over) {
-      tv::cmd_take_over_object(tv::ctl(h->world()));
+      tv::cmd_take_over_object(tv::hub(h->world()));
       h->run(1);
     }
     tv::object& o = *h->world().first<tv::object>();

@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "shell/controller.h"
+
 #include "help/help_search.h"
 
 namespace tv {

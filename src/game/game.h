@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/world.h"
-#include "shell/controller.h"
+#include "state/game_data.h"
 
 namespace tv {
 

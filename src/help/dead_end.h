@@ -6,7 +6,7 @@
 
 namespace tv {
 
-class controller;
+class ControllerState;
 
 struct WarningLine {
   double x, y;
@@ -16,8 +16,8 @@ struct WarningLine {
 // Where the warning stands: in the middle of the gap between the current and the record
 // blocks of the side panel, or between the limit and the virtual gamepad's arrows when the
 // figures run along the bottom.
-WarningLine dead_end_line(const controller& c);
+WarningLine dead_end_line(const ControllerState& c);
 
-void draw_dead_end(const controller& c, solver::Mask lost_boxes, rt::Canvas& canvas);
+void draw_dead_end(const ControllerState& c, solver::Mask lost_boxes, rt::Canvas& canvas);
 
 }  // namespace tv

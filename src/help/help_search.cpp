@@ -9,8 +9,7 @@
 #include "help/hint_command.h"
 #include "help/hint_marker.h"
 #include "play/pieces.h"
-#include "shell/commands.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 namespace {
@@ -53,7 +52,7 @@ double help::corner_x(int cell) { return kBoardX + (cell % solver::kCols) * kCel
 double help::corner_y(int cell) { return kBoardY + (cell / solver::kCols) * kCell; }
 
 void help::refresh_layout() {
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   const int count = std::clamp(c.mPuzzleCount, 0, static_cast<int>(c.mPuzzle.size()) - 1);
   const auto first = c.mPuzzle.begin() + 1, last = first + count;
   // Looked at every frame: compared where it stands, copied only when it changed.
@@ -68,7 +67,7 @@ void help::refresh_layout() {
 }
 
 bool help::position_now(solver::State& out) const {
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   if (c.mLimit == -1 || !layout_.fits || layout_.box_count == 0 || layout_.box_count != layout_.target_count) {
     return false;
   }
@@ -186,7 +185,7 @@ void help::on_step() {
 }
 
 void help::start_safety() {
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   safety_ = Safety{};
   safety_.running = true;
   safety_.dead = c.mUndo_N;
@@ -240,10 +239,10 @@ void help::finish_safety() {
   safety_ = Safety{};
   asked_ = false;
   if (safe < 1) return;  // the attempt never stood on a solvable position
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   // The same way as the undo command, as often as it takes: the count, the history and
   // the tutorial's notices follow as if undo had been pressed that many times.
-  for (int n = c.mUndo_N - safe; n > 0; --n) cmd_undo(c);
+  for (int n = c.mUndo_N - safe; n > 0 && c.requests.undo_move; --n) c.requests.undo_move(c);
   sync();
 }
 
@@ -278,7 +277,7 @@ nlohmann::json help_state(const rt::World& world) {
   return d;
 }
 
-void start_help(controller& c) {
+void start_help(ControllerState& c) {
   c.world().create<help>(0, 0);
   if (c.g().mController == 5) c.world().create<hint>(kHintAt.x, kHintAt.y);
 }

@@ -17,7 +17,7 @@
 
 namespace tv {
 
-class controller;
+class ControllerState;
 
 // Positions the help may expand in one frame.
 constexpr std::size_t kHelpStatesPerFrame = 4096;
@@ -98,7 +98,7 @@ class help : public rt::Instance {
 };
 
 // Creates the help on the puzzle screen, and under the mouse/touch scheme its button.
-void start_help(controller& c);
+void start_help(ControllerState& c);
 // What the help shows, for state dumps: the hint's cell, the dead-end flag, the lost boxes.
 nlohmann::json help_state(const rt::World& world);
 

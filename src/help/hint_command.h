@@ -6,7 +6,7 @@
 
 namespace tv {
 
-class controller;
+class ControllerState;
 
 // Above the command bar's undo button: free in both layouts, clear of the side panel's
 // record, the arrow pieces, the bottom line of figures and the tutorial's texts.
@@ -24,9 +24,9 @@ class hint : public touch_button {
 
 // On the puzzle screen while no banner is shown and the puzzle is not solved: the next
 // step of a fewest-moves solution, or in a dead end back to safety.
-void cmd_hint(controller& c);
+void cmd_hint(ControllerState& c);
 
 // Under the keyboard and pad schemes, the help line names the command in its gap.
-void draw_hint_help(const controller& c, rt::Canvas& canvas);
+void draw_hint_help(const ControllerState& c, rt::Canvas& canvas);
 
 }  // namespace tv

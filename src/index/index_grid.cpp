@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "index/entry_text.h"
 #include "index/swiper.h"
-#include "shell/screen_texts.h"
 
 namespace tv {
 namespace {
@@ -37,7 +37,7 @@ const std::string& cursor::line(const std::string& record) {
 void cursor::on_draw(rt::Canvas& canvas) {
   const rt::World& w = world();
   if (y + kRowStep <= w.view_y || y >= w.view_y + rt::kViewHeight) return;
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   if (in_puzzles(mID)) {
     const std::string& record = c.mPuzzleList[static_cast<std::size_t>(mID)];
     if (const int state = entry_state(record); state != 0) {
@@ -53,7 +53,7 @@ void flatcursor::on_create() {
   depth = 10;  // under the entry texts
 }
 
-void fill_indexXY(controller& c) {
+void fill_indexXY(ControllerState& c) {
   double y = 208;
   for (int r = 1; r <= 5; ++r) {
     c.mCursorX[r] = kLeftColumn;
@@ -75,7 +75,7 @@ void fill_indexXY(controller& c) {
   }
 }
 
-void create_index(controller& c) {
+void create_index(ControllerState& c) {
   rt::World& w = c.world();
   for (cursor* old : w.each<cursor>()) w.remove(*old);
   for (int i = 1; i <= kPuzzles; ++i) {
@@ -83,7 +83,7 @@ void create_index(controller& c) {
   }
 }
 
-void set_flatcursor(controller& c, int bring_into_view) {
+void set_flatcursor(ControllerState& c, int bring_into_view) {
   rt::World& w = c.world();
   flatcursor* highlight = w.first<flatcursor>();
   if (!in_puzzles(c.mCurrentPuzzle)) {
@@ -105,7 +105,7 @@ void set_flatcursor(controller& c, int bring_into_view) {
   }
 }
 
-int get_puzzle_number_from_flatcursor(controller& c) {
+int get_puzzle_number_from_flatcursor(ControllerState& c) {
   const flatcursor* highlight = c.world().first<flatcursor>();
   if (!highlight) return -1;
   for (int i = 1; i <= kPuzzles; ++i) {

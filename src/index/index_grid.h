@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/instance.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -40,14 +40,14 @@ class flatcursor : public rt::Instance {
   void on_create() override;
 };
 
-void fill_indexXY(controller& c);
+void fill_indexXY(ControllerState& c);
 // Builds the 170 pick targets anew.
-void create_index(controller& c);
+void create_index(ControllerState& c);
 // Puts the highlight on mCurrentPuzzle; with bring_into_view 1 the swiper jumps to its
 // page when the entry is not on the page shown.
-void set_flatcursor(controller& c, int bring_into_view);
+void set_flatcursor(ControllerState& c, int bring_into_view);
 // The puzzle under the highlight, or -1.
-int get_puzzle_number_from_flatcursor(controller& c);
+int get_puzzle_number_from_flatcursor(ControllerState& c);
 // The page (1..9) of a puzzle, or -1.
 int get_page(int n);
 // The neighbouring entry in a direction (0, 90, 180, 270), or -1.

@@ -5,7 +5,7 @@
 #include "index/index_grid.h"
 #include "input/input_mapping.h"
 #include "input/page_buttons.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -50,7 +50,7 @@ void swiper::on_step() {
 }
 
 void swiper::take_input() {
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   rt::World& w = world();
   Globals& g = c.g();
   int d = 0;

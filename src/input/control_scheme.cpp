@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "shell/debug.h"
+#include "state/debug.h"
 
 namespace tv {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/debug.h"
+#include "state/debug.h"
 
 namespace tv {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "runtime/world.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "input/page_buttons.h"
 
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -16,7 +16,7 @@ void page_button::on_step() {
 void page_button::on_draw(rt::Canvas& canvas) {
   if (world().screen() == kScreenIndex) y = world().view_y + dY;
   rt::Instance::on_draw(canvas);
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   const char* g = glyph(c.g().mController);
   if (*g == '\0') return;
   const double right_edge = x + (sprite ? sprite->frame_width : 0);

@@ -1,8 +1,7 @@
 #include "input/touch_buttons.h"
 
-#include "play/solved.h"
 #include "records/settings_file.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 namespace {
@@ -31,9 +30,9 @@ void touch_button::on_create() {
   image_index = 0;
 }
 
-int get_virtualgamepad_setting(const controller& c) { return settings_digit(c.mSettings, 4); }
+int get_virtualgamepad_setting(const ControllerState& c) { return settings_digit(c.mSettings, 4); }
 
-void show_gamepad(controller& c) {
+void show_gamepad(ControllerState& c) {
   rt::World& w = c.world();
   const int setting = get_virtualgamepad_setting(c);
   if (setting == 2) {
@@ -49,7 +48,7 @@ void show_gamepad(controller& c) {
   }
 }
 
-void show_redcross(controller& c) {
+void show_redcross(ControllerState& c) {
   rt::World& w = c.world();
   remove_all<redcross>(w);
   if (c.mSave_Moves >= 999) return;
@@ -58,8 +57,8 @@ void show_redcross(controller& c) {
   w.create<redcross>(at.x, at.y);
 }
 
-void turn_off_virtual_gamepad(controller& c) {
-  if (c.screen() != kScreenPuzzle || c.world().exists<solved>()) return;
+void turn_off_virtual_gamepad(ControllerState& c) {
+  if (c.screen() != kScreenPuzzle || (c.requests.banner_up && c.requests.banner_up(c.world()))) return;
   c.mSettings = c.mSettings.substr(0, 3) + "1";
   save_settings(c);
   show_gamepad(c);

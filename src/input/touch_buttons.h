@@ -9,7 +9,7 @@
 
 namespace tv {
 
-class controller;
+class ControllerState;
 
 class touch_button : public rt::Instance {
  public:
@@ -69,14 +69,14 @@ constexpr ButtonPlace kDemoRightAt{592, 288};
 constexpr ButtonPlace kVirtualAreaFrom{496, 224};
 
 // The virtual-gamepad setting: 1 off, 2 on (anything else only from an altered file).
-int get_virtualgamepad_setting(const controller& c);
+int get_virtualgamepad_setting(const ControllerState& c);
 // Lays the arrow pieces out, or removes them, to match the setting.
-void show_gamepad(controller& c);
+void show_gamepad(ControllerState& c);
 // Puts the clear-record button where the layout wants it, or nowhere without a record or
 // outside the mouse/touch scheme.
-void show_redcross(controller& c);
+void show_redcross(ControllerState& c);
 // Stores the setting as off (puzzle screen, no banner) and follows it with the layout.
-void turn_off_virtual_gamepad(controller& c);
+void turn_off_virtual_gamepad(ControllerState& c);
 // 1 puts up the intro's demo pad (without looking for one already there); any other value
 // takes every piece of it away.
 void show_gamepad_demo(rt::World& world, int mode);

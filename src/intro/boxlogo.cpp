@@ -2,7 +2,7 @@
 
 #include "intro/logo.h"
 #include "runtime/canvas.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "runtime/canvas.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 #include "vector/object.h"
 
 namespace tv {

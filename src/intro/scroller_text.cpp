@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace tv {
 namespace {

@@ -4,8 +4,7 @@
 
 #include "intro/letter.h"
 #include "intro/scroller_text.h"
-#include "shell/commands.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -31,7 +30,7 @@ void sinusscroller::on_timer(int n) {
 }
 
 void sinusscroller::emit_letter() {
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   Globals& g = c.g();
   const char ch = mText[static_cast<std::size_t>(mIndex - 1)];
   g.mLetterIndex = scroller_glyph(ch);
@@ -44,7 +43,7 @@ void sinusscroller::emit_letter() {
   if (g.g_scrollertext == 1 && g.c_demomode == 1) {
     g.g_scrollertext = 2;
     mText = get_scrollertext(g);
-    cmd_demo_object(c);
+    if (c.requests.demo_object) c.requests.demo_object(c);
   } else {
     g.g_scrollertext = 1;
     world().remove(*this);

@@ -8,7 +8,7 @@
 namespace tv {
 namespace {
 
-void play_track(controller& c, int number) {
+void play_track(ControllerState& c, int number) {
   rt::Audio& audio = c.world().audio();
   audio.stop_all();
   audio.play_loop(kMusicTracks[number], 1.0, 100);
@@ -16,7 +16,7 @@ void play_track(controller& c, int number) {
 
 }  // namespace
 
-void start_music(controller& c, int kind) {
+void start_music(ControllerState& c, int kind) {
   if (kind == kMusicKindIntro) {
     play_track(c, 1);
     return;
@@ -33,18 +33,18 @@ void start_music(controller& c, int kind) {
   play_track(c, c.mLastMusic);
 }
 
-int get_music_setting(const controller& c, int n) {
+int get_music_setting(const ControllerState& c, int n) {
   if (n < 1 || n > 3) return 0;
   return settings_digit(c.mSettings, n);
 }
 
-void show_music_button(controller& c, int s) {
+void show_music_button(ControllerState& c, int s) {
   music* button = c.world().first<music>();
   if (!button) button = &c.world().create<music>(544, 16);
   button->image_index = s == 0 ? 0 : 1;
 }
 
-void switch_music(controller& c) {
+void switch_music(ControllerState& c) {
   int m[4] = {0, get_music_setting(c, 1), get_music_setting(c, 2), get_music_setting(c, 3)};
   const int v = get_virtualgamepad_setting(c);
   const std::string s = c.screen();
@@ -77,7 +77,7 @@ void switch_music(controller& c) {
   save_settings(c);
 }
 
-void start_screen_music(controller& c, const std::string& screen) {
+void start_screen_music(ControllerState& c, const std::string& screen) {
   const int n = screen == kScreenIntro ? 1 : screen == kScreenIndex ? 2 : 3;
   if (get_music_setting(c, n) == 1) {
     if (n == 3) c.mLastMusic = -1;
@@ -104,7 +104,7 @@ void music::on_step() { follow_view(); }
 void music::on_draw(rt::Canvas& canvas) {
   follow_view();
   rt::Instance::on_draw(canvas);
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   const int scheme = c.g().mController;
   // The right shoulder button under the pad schemes, F6 under the keyboard.
   const char* hint = scheme >= 1 && scheme <= 4 ? ")" : scheme == 0 ? "^" : nullptr;

@@ -8,11 +8,11 @@
 #include "play/puzzle_file.h"
 #include "play/undo.h"
 #include "records/records_file.h"
-#include "shell/debug.h"
+#include "state/debug.h"
 
 namespace tv {
 
-void init_puzzle(controller& c) {
+void init_puzzle(ControllerState& c) {
   for (int i = 1; i <= kBoardRows; ++i) c.mPuzzle[i].clear();
   c.mPuzzleCount = -1;
   c.mLimit = -1;
@@ -22,7 +22,7 @@ void init_puzzle(controller& c) {
   c.mSave_Time = 0;
 }
 
-int read_puzzle(controller& c, int n) {
+int read_puzzle(ControllerState& c, int n) {
   init_puzzle(c);
   const auto path = std::filesystem::path(c.game.assets_folder) / c.mSaveFile;
   play::PuzzleText text = play::read_puzzle_file(path.string(), n);
@@ -54,7 +54,7 @@ void remove_all(rt::World& world) {
 
 }  // namespace
 
-void set_puzzle(controller& c, int n) {
+void set_puzzle(ControllerState& c, int n) {
   init_puzzle(c);
   read_puzzle(c, n);
   get_puzzle_save(c, n);

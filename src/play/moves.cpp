@@ -1,12 +1,11 @@
 #include "play/moves.h"
 
 #include "input/input_mapping.h"
-#include "input/swiper_player.h"
+#include "play/swiper_player.h"
 #include "play/solved.h"
 #include "play/undo.h"
-#include "shell/constants.h"
-#include "shell/controller.h"
-#include "tutorial/tutorial.h"
+#include "state/constants.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -58,7 +57,7 @@ void player::move_right() { move(kCell, 0, kRight); }
 void player::move_down() { move(0, kCell, kDown); }
 
 void player::move(int dx, int dy, int angle) {
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   if (c.mSolved == 1) return;
   int solved_now = 0;
   if (box* b = get_ID_movable_box(world(), x + dx, y + dy, angle)) {
@@ -68,14 +67,14 @@ void player::move(int dx, int dy, int angle) {
     y += dy;
     solved_now = check_solved(world());
     ++c.mCurrentMoves;
-    has_moved_box(world());
-    has_player_moved(world());
+    if (c.requests.box_moved) c.requests.box_moved(world());
+    if (c.requests.player_moved) c.requests.player_moved(world());
     undo_add(c);
   } else if (is_place_free(world(), x + dx, y + dy, 1) == 1) {
     x += dx;
     y += dy;
     ++c.mCurrentMoves;
-    has_player_moved(world());
+    if (c.requests.player_moved) c.requests.player_moved(world());
     undo_add(c);
   }
   c.mSolved = solved_now;

@@ -1,6 +1,6 @@
 #include "play/path_grid.h"
 
-#include "shell/constants.h"
+#include "state/constants.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace tv {
 

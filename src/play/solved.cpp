@@ -6,9 +6,9 @@
 
 #include "play/pieces.h"
 #include "records/records_file.h"
-#include "shell/constants.h"
-#include "shell/controller.h"
-#include "shell/text_format.h"
+#include "state/constants.h"
+#include "state/controller_state.h"
+#include "state/text_format.h"
 
 namespace tv {
 namespace {
@@ -35,7 +35,7 @@ std::string solved_text(long long moves, long long seconds) {
   return "SOLVED IN " + std::to_string(moves) + " MOVES IN " + get_time(seconds);
 }
 
-void clock_tick(controller& c) {
+void clock_tick(ControllerState& c) {
   if (c.world().exists<solved>()) return;  // stopped for good on this screen
   if (c.mTime < 999) {
     ++c.mTime;
@@ -44,7 +44,7 @@ void clock_tick(controller& c) {
 }
 
 void solved::on_create() {
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   write_puzzle_save(c, c.mCurrentPuzzle);
   // Undo, restart and the way back are done with; the banner leads to the index itself.
   for (undo* b : world().each<undo>()) world().remove(*b);
@@ -59,7 +59,7 @@ void solved::on_create() {
 }
 
 void solved::on_draw(rt::Canvas& canvas) {
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   if (sprite != nullptr) canvas.image(*sprite, 0, x, y);
   const std::string line = solved_text(c.mCurrentMoves, c.mTime);
   const rt::Font& font = c.game.font16;
@@ -77,7 +77,7 @@ void solved::on_draw(rt::Canvas& canvas) {
 }
 
 void solved::on_destroy() {
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
   c.mSolved = 0;
   world().goto_screen(kScreenIndex);
 }

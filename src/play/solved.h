@@ -8,7 +8,7 @@
 
 namespace tv {
 
-class controller;
+class ControllerState;
 
 // 1 when every box has a target one pixel inside its top-left corner, else 0.
 int check_solved(const rt::World& world);
@@ -18,7 +18,7 @@ std::string solved_text(long long moves, long long seconds);
 
 // One tick of the clock (the hub's timer 0): counts a second and sets itself again,
 // except once the banner is up or the clock has reached 999.
-void clock_tick(controller& c);
+void clock_tick(ControllerState& c);
 
 // Stands at the bottom of the view while a solved puzzle is shown. Creating it writes the
 // puzzle's record; removing it leads back to the index.

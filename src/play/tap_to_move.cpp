@@ -4,7 +4,7 @@
 
 #include "play/moves.h"
 #include "play/undo.h"
-#include "shell/constants.h"
+#include "state/constants.h"
 
 namespace tv {
 namespace {
@@ -61,7 +61,7 @@ char sv(int offset) {
   }
 }
 
-std::string solve_maze(controller& c, double x, double y) {
+std::string solve_maze(ControllerState& c, double x, double y) {
   const rt::World& w = c.world();
   const player* p = w.first<player>();
   if (p == nullptr) return "";
@@ -124,7 +124,7 @@ void move_player_on_path(player& p, const std::string& path) {
   p.y = y;
 }
 
-void tap_on_board(controller& c, double px, double py) {
+void tap_on_board(ControllerState& c, double px, double py) {
   player* p = c.world().first<player>();
   if (p == nullptr) return;
   if (get_grid(*p, px, py, kRight)) { p->move_right(); return; }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "play/pieces.h"
-#include "shell/controller.h"
-#include "shell/globals.h"
+#include "state/controller_state.h"
+#include "state/globals.h"
 
 namespace tv {
 
@@ -21,10 +21,10 @@ int add(Globals& g, int a, int o);
 char sv(int offset);
 // A shortest path from the figure to the cell under (x, y), one character per step;
 // "" when there is none. Works on the fixed arrays of the globals.
-std::string solve_maze(controller& c, double x, double y);
+std::string solve_maze(ControllerState& c, double x, double y);
 // Puts the figure at the end of the path in one jump.
 void move_player_on_path(player& p, const std::string& path);
 // A left-button press on a floor cell, target or box of the board at (px, py).
-void tap_on_board(controller& c, double px, double py);
+void tap_on_board(ControllerState& c, double px, double py);
 
 }  // namespace tv

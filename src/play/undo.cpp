@@ -7,7 +7,7 @@ namespace {
 
 int corner(double v) { return static_cast<int>(static_cast<long long>(v)); }
 
-UndoPosition position_now(const controller& c) {
+UndoPosition position_now(const ControllerState& c) {
   const rt::World& w = c.world();
   UndoPosition p;
   p.moves = c.mCurrentMoves;
@@ -22,19 +22,19 @@ UndoPosition position_now(const controller& c) {
 
 }  // namespace
 
-std::string undo_getline(const controller& c) { return undo_text(position_now(c)); }
+std::string undo_getline(const ControllerState& c) { return undo_text(position_now(c)); }
 
-void undo_init(controller& c) {
+void undo_init(ControllerState& c) {
   c.mUndo_N = 1;
   c.mUndo_item.set(1, position_now(c));
 }
 
-void undo_add(controller& c) {
+void undo_add(ControllerState& c) {
   ++c.mUndo_N;
   c.mUndo_item.set(static_cast<std::size_t>(c.mUndo_N), position_now(c));
 }
 
-void undo_undo_move(controller& c) {
+void undo_undo_move(ControllerState& c) {
   if (c.mUndo_N <= 1) return;
   rt::World& w = c.world();
   player* p = w.first<player>();

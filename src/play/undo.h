@@ -6,17 +6,17 @@
 // then the player. The history keeps the true count whatever it shows.
 #include <string>
 
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
 // The entry for the board as it stands now.
-std::string undo_getline(const controller& c);
+std::string undo_getline(const ControllerState& c);
 // Starts the history with the position just laid out.
-void undo_init(controller& c);
+void undo_init(ControllerState& c);
 // Records the position after a move (after the move count has grown).
-void undo_add(controller& c);
+void undo_add(ControllerState& c);
 // Takes the last move back: boxes, player and move count; the clock keeps running.
-void undo_undo_move(controller& c);
+void undo_undo_move(ControllerState& c);
 
 }  // namespace tv

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "shell/debug.h"
-#include "shell/text_format.h"
+#include "state/debug.h"
+#include "state/text_format.h"
 
 namespace tv {
 namespace {
@@ -28,7 +28,7 @@ bool valid_puzzle(int n) { return n >= 1 && n <= kPuzzles; }
 constexpr std::size_t kLongestLineKept = 256;
 constexpr rt::ReadLimits kRecordsRead{kPuzzles, kLongestLineKept, std::size_t{16} << 20};
 
-void tell(controller& c, rt::WriteResult result) {
+void tell(ControllerState& c, rt::WriteResult result) {
   if (result == rt::WriteResult::written) return;
   debug_message(c.world(), c.g(), "records file not written, records kept in memory");
   if (result == rt::WriteResult::unreadable) {
@@ -41,14 +41,14 @@ void tell(controller& c, rt::WriteResult result) {
 }
 
 // The table is what the run knows from now on, whatever becomes of the file.
-void remember(controller& c) {
+void remember(ControllerState& c) {
   c.game.records.table = c.mPuzzleList;
   c.game.records.known = true;
 }
 
 // Writes puzzle n's entry of the table into its line of the file, leaving every other
 // line as the file has it at this moment (another copy of the game may have changed it).
-void save_record(controller& c, int n) {
+void save_record(ControllerState& c, int n) {
   remember(c);
   rt::Storage& storage = c.world().storage();
   const auto k = static_cast<std::size_t>(n);
@@ -72,7 +72,7 @@ std::string record_or_none(const std::string& record) {
 int record_moves(const std::string& record) { return number_at(record_or_none(record), 0); }
 int record_time(const std::string& record) { return number_at(record_or_none(record), 4); }
 
-void load_game(controller& c) {
+void load_game(ControllerState& c) {
   rt::Storage& storage = c.world().storage();
   const KnownRecords& run = c.game.records;
   if (run.known && !storage.stored(c.mPuzzleListFile)) {
@@ -107,11 +107,11 @@ void load_game(controller& c) {
   remember(c);
 }
 
-void save_game(controller& c) {
+void save_game(ControllerState& c) {
   tell(c, c.world().storage().rewrite_lines(c.mPuzzleListFile, {}, kPuzzles, kNoRecord, kRecordsRead));
 }
 
-void get_puzzle_save(controller& c, int n) {
+void get_puzzle_save(ControllerState& c, int n) {
   if (!valid_puzzle(n)) {
     c.mSave_Moves = 999;
     c.mSave_Time = 999;
@@ -130,7 +130,7 @@ void get_puzzle_save(controller& c, int n) {
   c.mSave_Time = record_time(record);
 }
 
-void write_puzzle_save(controller& c, int n) {
+void write_puzzle_save(ControllerState& c, int n) {
   if (!valid_puzzle(n)) return;
   get_puzzle_save(c, n);
   // A banner can come up over a puzzle that was never read (the solved state of the last
@@ -143,7 +143,7 @@ void write_puzzle_save(controller& c, int n) {
   save_record(c, n);
 }
 
-void clearwrite_puzzle_save(controller& c, int n) {
+void clearwrite_puzzle_save(ControllerState& c, int n) {
   if (!valid_puzzle(n)) return;
   c.mPuzzleList[static_cast<std::size_t>(n)] = kNoRecord;
   save_record(c, n);

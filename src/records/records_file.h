@@ -3,7 +3,7 @@
 // nine-character record a line ("050|120|0": best moves, best seconds, optimal flag).
 #include <string>
 
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -17,18 +17,18 @@ int record_time(const std::string& record);
 // Fills the table from the records file, creating the file when it is missing at the
 // run's first start. Once the run knows its records, a file that is gone or cannot be read
 // leaves the table with them.
-void load_game(controller& c);
+void load_game(ControllerState& c);
 // Brings the records file to its 170 lines (creating it when missing), keeping every
 // line it has. Atomic: the old file stays whole when the write fails. A change that
 // could not be written stays the truth for the run and is written with the next one.
-void save_game(controller& c);
+void save_game(ControllerState& c);
 // Sets mSave_Moves and mSave_Time from puzzle n's stored record.
-void get_puzzle_save(controller& c, int n);
+void get_puzzle_save(ControllerState& c, int n);
 // Keeps the better moves and the better time of the attempt just solved, then writes
 // puzzle n's line of the file (no other line changes).
-void write_puzzle_save(controller& c, int n);
+void write_puzzle_save(ControllerState& c, int n);
 // Clears puzzle n's record and writes its line.
-void clearwrite_puzzle_save(controller& c, int n);
+void clearwrite_puzzle_save(ControllerState& c, int n);
 // 0 unsolved, 1 solved, 2 solved within the puzzle's minimum.
 int is_solved(const std::string& record);
 // The index text after the puzzle number: "034 01:05", "-TUTORIAL-" or "-EMPTY-".

@@ -1,6 +1,6 @@
 #include "records/settings_file.h"
 
-#include "shell/debug.h"
+#include "state/debug.h"
 
 namespace tv {
 namespace {
@@ -22,7 +22,7 @@ int settings_digit(const std::string& settings, int i) {
   return is_digit(ch) ? ch - '0' : 1;
 }
 
-void load_settings(controller& c) {
+void load_settings(ControllerState& c) {
   rt::Storage& storage = c.world().storage();
   if (!storage.exists(c.mSettingsFile)) {
     c.mSettings = kDefaultSettings;
@@ -54,7 +54,7 @@ void load_settings(controller& c) {
   if (write) save_settings(c);
 }
 
-void save_settings(controller& c) {
+void save_settings(ControllerState& c) {
   if (!c.world().storage().write_lines(c.mSettingsFile, {c.mSettings})) {
     debug_message(c.world(), c.g(), "settings file not written, settings kept in memory");
   }

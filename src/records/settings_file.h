@@ -4,7 +4,7 @@
 // only line.
 #include <string>
 
-#include "shell/controller.h"
+#include "state/controller_state.h"
 
 namespace tv {
 
@@ -13,9 +13,9 @@ namespace tv {
 int settings_digit(const std::string& settings, int i);
 // Fills mSettings from the settings file; completes or replaces a short line and writes
 // it back, creates the file when it is missing.
-void load_settings(controller& c);
+void load_settings(ControllerState& c);
 // Rewrites the settings file with mSettings (atomically; on failure the value stays in
 // memory and the old file whole).
-void save_settings(controller& c);
+void save_settings(ControllerState& c);
 
 }  // namespace tv

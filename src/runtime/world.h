@@ -68,6 +68,16 @@ class World {
   }
   template <class T>
   bool exists() const { return first<T>() != nullptr; }
+  // The first instance that is a T or of a kind derived from it: a room finds an instance
+  // of a kind it cannot name (one of a room above it) by an interface that kind takes on.
+  template <class T>
+  T* first_of() const {
+    for (const auto& i : instances_) {
+      if (!counts(*i)) continue;
+      if (T* found = dynamic_cast<T*>(i.get())) return found;
+    }
+    return nullptr;
+  }
   // The first instance of kind T whose image box covers the point (world pixels).
   template <class T>
   T* at(double px, double py) const {

@@ -16,7 +16,7 @@
 #include "play/undo.h"
 #include "records/records_file.h"
 #include "records/settings_file.h"
-#include "shell/debug.h"
+#include "state/debug.h"
 #include "shell/screen_texts.h"
 #include "tutorial/tutorial.h"
 #include "vector/object.h"

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "help/help_search.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
 #include "input/control_scheme.h"
 #include "input/input_mapping.h"
-#include "input/offered_keys.h"
+#include "shell/offered_keys.h"
 #include "input/page_buttons.h"
 #include "input/touch_buttons.h"
 #include "intro/logo.h"
@@ -21,14 +19,15 @@
 #include "records/records_file.h"
 #include "records/settings_file.h"
 #include "shell/commands.h"
-#include "shell/debug.h"
+#include "state/debug.h"
 #include "shell/screen_texts.h"
 #include "tutorial/tutorial.h"
 #include "vector/object.h"
 
 namespace tv {
 
-controller& ctl(rt::World& world) { return *world.first<controller>(); }
+controller& hub(rt::World& world) { return *world.first<controller>(); }
+controller& hub(ControllerState& state) { return static_cast<controller&>(state); }
 
 double normalise_view_y(double view_y) {
   if (view_y == 0 || std::fmod(view_y, kPageHeight) == 0) return view_y;
@@ -46,6 +45,15 @@ rt::Font make_font(const rt::World& world, const char* sprite, const char* charm
 }
 
 }  // namespace
+
+controller::controller(Game& game) : ControllerState(game) {
+  requests.demo_object = [](ControllerState& c) { cmd_demo_object(hub(c)); };
+  requests.undo_move = [](ControllerState& c) { cmd_undo(hub(c)); };
+  requests.draw_logo = draw_logo;
+  requests.player_moved = has_player_moved;
+  requests.box_moved = has_moved_box;
+  requests.banner_up = [](const rt::World& w) { return w.exists<solved>(); };
+}
 
 void controller::on_create() {
   depth = -10000;  // the screen texts go over everything else
@@ -95,12 +103,6 @@ void controller::on_create() {
   gl.mSinusX = 0;
 
   world().goto_screen(kScreenIntro);
-}
-
-void controller::lock_buttons() {
-  debug_message(world(), g(), "lock buttons");
-  g().mLockButtons = 1;
-  timer[6] = kInputLockFrames;
 }
 
 void controller::on_screen_start() {
@@ -204,35 +206,5 @@ void controller::on_draw(rt::Canvas& canvas) { draw_screen_texts(*this, canvas);
 void controller::on_pointer_pressed() { pointer_pressed(*this); }
 
 void controller::on_pointer_released() { pointer_released(*this); }
-
-void controller::dump_fields(nlohmann::json& f) const {
-  auto from_one = [](const auto& array, std::size_t count) {
-    nlohmann::json list = nlohmann::json::array();
-    for (std::size_t i = 1; i <= count && i < array.size(); ++i) list.push_back(array[i]);
-    return list;
-  };
-  f["mVersion"] = mVersion;
-  f["mSaveFile"] = mSaveFile;
-  f["mPuzzleListFile"] = mPuzzleListFile;
-  f["mSettingsFile"] = mSettingsFile;
-  f["mSolved"] = mSolved;
-  f["mPuzzleList"] = from_one(mPuzzleList, kPuzzles);
-  f["mSettings"] = mSettings;
-  f["mLastMusic"] = mLastMusic;
-  f["mCurrentPuzzle"] = mCurrentPuzzle;
-  f["mCurrentMoves"] = mCurrentMoves;
-  f["mTime"] = mTime;
-  f["mSave_Moves"] = mSave_Moves;
-  f["mSave_Time"] = mSave_Time;
-  f["mViewY"] = mViewY;
-  f["mTick"] = mTick;
-  f["mCursorX"] = from_one(mCursorX, kPuzzles);
-  f["mCursorY"] = from_one(mCursorY, kPuzzles);
-  f["mPuzzle"] = from_one(mPuzzle, kBoardRows + 2);
-  f["mPuzzleCount"] = mPuzzleCount;
-  f["mLimit"] = mLimit;
-  f["mUndo_N"] = mUndo_N;
-  f["mUndo_item"] = from_one(mUndo_item, mUndo_item.size() - 1);
-}
 
 }  // namespace tv

@@ -1,10 +1,11 @@
 #include "shell/screen_texts.h"
 
+#include "index/entry_text.h"
 #include "input/touch_buttons.h"
 #include "intro/sinusscroller.h"
 #include "records/records_file.h"
 #include "records/settings_file.h"
-#include "shell/text_format.h"
+#include "state/text_format.h"
 #include "vector/object.h"
 
 namespace tv {
@@ -37,12 +38,6 @@ double center_x(double dx, const std::string& text) {
 
 void draw_center(rt::Canvas& canvas, const rt::Font& font, double dx, double y, const std::string& text) {
   canvas.text(font, center_x(dx, text), y, text);
-}
-
-int entry_state(const std::string& record) { return is_solved(record); }
-
-std::string index_entry_text(const std::string& record, int i) {
-  return pad_zero5(i, 3) + (entry_state(record) == 0 ? " " : "  ") + get_index_line(record, i);
 }
 
 std::vector<ScreenText> intro_texts(controller& c) {
@@ -166,7 +161,7 @@ void quit::on_step() { follow_view(); }
 
 void quit::on_draw(rt::Canvas& canvas) {
   follow_view();
-  const controller& c = ctl(world());
+  const controller& c = hub(world());
   const int scheme = c.g().mController;
   image_index = world().screen() == kScreenIntro || scheme == 5 ? 0 : 1;
   rt::Instance::on_draw(canvas);
@@ -183,7 +178,7 @@ void version::on_timer(int n) {
 }
 
 void version::on_draw(rt::Canvas& canvas) {
-  const controller& c = ctl(world());
+  const controller& c = hub(world());
   canvas.text(c.game.font16, 0, 392, c.mVersion, 0.5, 0.5);
 }
 

@@ -35,10 +35,6 @@ extern const std::vector<std::pair<double, std::string>> kCredits;
 double center_x(double dx, const std::string& text);
 void draw_center(rt::Canvas& canvas, const rt::Font& font, double dx, double y, const std::string& text);
 
-// The state of an index entry from its record (0 unsolved, 1 solved, 2 within the limit).
-int entry_state(const std::string& record);
-// The whole text of index entry i: number, blanks, record or placeholder.
-std::string index_entry_text(const std::string& record, int i);
 
 std::vector<ScreenText> intro_texts(controller& c);
 // The index's welcome and hints, without the entries.

@@ -7,7 +7,7 @@
 #include "play/moves.h"
 #include "play/pieces.h"
 #include "play/solved.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 #include "tutorial/hints.h"
 
 namespace tv {
@@ -83,13 +83,13 @@ void tutorial::on_step() {
     go_quiet();
     return;
   }
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   advance(c);
   place_markers();
   place_pointer(c);
 }
 
-void tutorial::advance(const controller& c) {
+void tutorial::advance(const ControllerState& c) {
   HintProgress p;
   p.moves = mHasPlayerMoved;
   p.pushed = mHasMovedBox == 1;
@@ -137,7 +137,7 @@ void tutorial::place_markers() {
   }
 }
 
-void tutorial::place_pointer(const controller& c) {
+void tutorial::place_pointer(const ControllerState& c) {
   const int scheme = c.g().mController;
   std::optional<Point> cross;
   if (const redcross* r = world().first<redcross>()) cross = Point{r->x, r->y};
@@ -171,7 +171,7 @@ void tutorial::on_timer(int n) {
 
 void tutorial::on_draw(rt::Canvas& canvas) {
   if (world().exists<solved>()) return;
-  const controller& c = ctl(world());
+  const ControllerState& c = ctl(world());
   const HintText t = hint_text(mHint, c.g().mController);
   const double n = static_cast<double>(std::max(t.line1.size(), t.line2.size()));
   const double tx = kViewWidth - kGlyph * (3 + n);
@@ -199,7 +199,7 @@ void tutorial::dump_fields(nlohmann::json& f) const {
 
 // --- the operations -------------------------------------------------------------------
 
-void check_tutorial(controller& c) {
+void check_tutorial(ControllerState& c) {
   if (c.mCurrentPuzzle != 1 || c.mSave_Moves <= kTutorialMoves) return;
   if (c.world().exists<tutorial>()) return;
   c.world().create<tutorial>(0, 0);

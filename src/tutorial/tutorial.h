@@ -9,7 +9,7 @@
 
 namespace tv {
 
-class controller;
+class ControllerState;
 
 // The arrows and box markers lie over the figure and the boxes, and turn through their
 // frames at this pace; the help's hint arrow is one of them.
@@ -62,9 +62,9 @@ class tutorial : public rt::Instance {
   cursor_help* mID5 = nullptr;
 
  private:
-  void advance(const controller& c);
+  void advance(const ControllerState& c);
   void place_markers();
-  void place_pointer(const controller& c);
+  void place_pointer(const ControllerState& c);
   void go_quiet();
 };
 
@@ -74,7 +74,7 @@ constexpr int kMaxCountedSteps = 100;
 constexpr int kTutorialMoves = 10;
 
 // Creates the overlay on puzzle 1 while its record is above 10 moves (or missing).
-void check_tutorial(controller& c);
+void check_tutorial(ControllerState& c);
 // The figure made a step (a push included).
 void has_player_moved(rt::World& world);
 // The figure pushed a box.

@@ -7,7 +7,7 @@
 
 #include "runtime/default_font.h"
 #include "input/input_mapping.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 #include "vector/morph.h"
 #include "vector/object.h"
 

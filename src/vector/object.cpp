@@ -7,8 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input/touch_buttons.h"
-#include "intro/logo.h"
-#include "shell/controller.h"
+#include "state/controller_state.h"
 #include "vector/menu.h"
 #include "vector/morph.h"
 #include "vector/render.h"
@@ -175,8 +174,8 @@ void object::end_demo() {
   flash();
   Globals& g = game.g;
   g.g_showlogo = 2;
-  draw_logo(world());
-  controller& c = ctl(world());
+  ControllerState& c = ctl(world());
+  if (c.requests.draw_logo) c.requests.draw_logo(world());
   c.timer[2] = kLogoRepeatFrames;
   g.g_scrollertext = 1;
   g.mSinusX = 0;

@@ -14,6 +14,7 @@
 #include "records/records_file.h"
 #include "records/settings_file.h"
 #include "runtime/headless/headless.h"
+#include "state/controller_state.h"
 #include "support/temp_dir.h"
 
 namespace fuzz {
@@ -28,7 +29,7 @@ struct Harness {
     headless = std::make_unique<rt::Headless>(std::move(assets), rt::Storage(storage_dir.path()), rt::Platform{});
     headless->start(tv::game_start(game));
   }
-  tv::controller& c() { return tv::ctl(headless->world()); }
+  tv::ControllerState& c() { return tv::ctl(headless->world()); }
   rt::World& world() { return headless->world(); }
   void put(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

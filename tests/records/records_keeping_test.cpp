@@ -50,7 +50,7 @@ struct OtherCopy {
     headless = std::make_unique<rt::Headless>(std::move(assets), rt::Storage(storage), rt::Platform{});
     headless->start(tv::game_start(game));
   }
-  tv::controller& c() { return tv::ctl(headless->world()); }
+  tv::controller& c() { return tv::hub(headless->world()); }
   tv::Game game;
   std::unique_ptr<rt::Headless> headless;
 };

@@ -165,6 +165,34 @@ TEST(World, QueriesByKindPointAndSetAside) {
   EXPECT_EQ(f.world.count<Other>(), 2);
 }
 
+// An interface a kind takes on, as a room below declares it for a kind above.
+class Listening {
+ public:
+  virtual ~Listening() = default;
+};
+class Listener : public rt::Instance, public Listening {
+ public:
+  const char* kind() const override { return "listener"; }
+};
+class LoudOther : public Other {};
+
+TEST(World, FirstOfFindsAKindByWhatItDerivesFrom) {
+  Fixture f;
+  f.world.create<Logger>(0, 0, f.log, "l");
+  EXPECT_EQ(f.world.first_of<Listening>(), nullptr);
+  auto& derived = f.world.create<LoudOther>(0, 0);
+  auto& a = f.world.create<Listener>(0, 0);
+  auto& b = f.world.create<Listener>(0, 0);
+  // Exact-kind queries do not see a derived kind; first_of does, in creation order.
+  EXPECT_EQ(f.world.first<Other>(), nullptr);
+  EXPECT_EQ(f.world.first_of<Other>(), &derived);
+  EXPECT_EQ(f.world.first_of<Listening>(), static_cast<Listening*>(&a));
+  f.world.remove(a);
+  EXPECT_EQ(f.world.first_of<Listening>(), static_cast<Listening*>(&b));
+  f.world.set_aside<Listener>();
+  EXPECT_EQ(f.world.first_of<Listening>(), nullptr);
+}
+
 TEST(World, MotionAndGravityAndTheOutsideNotice) {
   Fixture f;
   rt::Sprite square = rt::Sprite::blank("sq", 10, 10);

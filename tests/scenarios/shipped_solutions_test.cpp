@@ -18,7 +18,7 @@
 #include "index/index_grid.h"
 #include "play/pieces.h"
 #include "play/solved.h"
-#include "shell/constants.h"
+#include "state/constants.h"
 
 namespace {
 

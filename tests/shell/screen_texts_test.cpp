@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "index/index_flow.h"
+#include "index/entry_text.h"
 #include "shell/screen_texts.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "runtime/headless/headless.h"
+#include "shell/controller.h"
 #include "support/temp_dir.h"
 
 namespace test {
@@ -52,7 +53,7 @@ class GameRun {
   }
 
   rt::World& world() { return headless_->world(); }
-  tv::controller& c() { return tv::ctl(world()); }
+  tv::controller& c() { return tv::hub(world()); }
   tv::Globals& g() { return game.g; }
   rt::Input& input() { return headless_->input(); }
   rt::Storage& storage() { return world().storage(); }

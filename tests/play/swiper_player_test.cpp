@@ -2,7 +2,7 @@
 // drag that starts on the figure moves it, once per press.
 #include <gtest/gtest.h>
 
-#include "input/swiper_player.h"
+#include "play/swiper_player.h"
 #include "play/pieces.h"
 #include "support/game_run.h"
 

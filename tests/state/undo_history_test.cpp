@@ -7,7 +7,7 @@
 #include "play/pieces.h"
 #include "play/solved.h"
 #include "play/undo.h"
-#include "play/undo_history.h"
+#include "state/undo_history.h"
 #include "support/game_run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/text_format.h"
+#include "state/text_format.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "input/offered_keys.h"
+#include "shell/offered_keys.h"
 
 #include "input/input_mapping.h"
 #include "play/solved.h"

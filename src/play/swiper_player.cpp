@@ -1,4 +1,4 @@
-#include "input/swiper_player.h"
+#include "play/swiper_player.h"
 
 #include <cmath>
 

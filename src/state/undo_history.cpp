@@ -1,9 +1,9 @@
-#include "play/undo_history.h"
+#include "state/undo_history.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "shell/text_format.h"
+#include "state/text_format.h"
 
 namespace tv {
 namespace {

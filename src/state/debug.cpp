@@ -1,4 +1,4 @@
-#include "shell/debug.h"
+#include "state/debug.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "shell/constants.h"
+#include "state/constants.h"
 
 namespace tv {
 

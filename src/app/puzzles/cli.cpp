@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/puzzles/board.h"
-#include "app/puzzles/generator.h"
-#include "app/puzzles/measures.h"
+#include "maker/board.h"
+#include "maker/generator.h"
+#include "maker/measures.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "solver/solver.h"
 #include "app/puzzles/verify.h"

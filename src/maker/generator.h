@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 #include "solver/solver.h"
 
-namespace puzzles {
+namespace maker {
+
+// The shipped set: its puzzles, and the first ones, which may still fall to pushing every
+// box toward a target.
+inline constexpr int kPuzzleCount = 170;
+inline constexpr int kWarmUp = 10;
 
 struct GenerateOptions {
   std::uint64_t seed = 1;
@@ -56,4 +61,4 @@ std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostre
 // Writes the set in the puzzle file's format, CR LF line endings.
 void write_puzzle_file(const std::vector<GeneratedPuzzle>& set, std::ostream& out);
 
-}  // namespace puzzles
+}  // namespace maker

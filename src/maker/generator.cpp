@@ -1,4 +1,4 @@
-#include "app/puzzles/generator.h"
+#include "maker/generator.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,11 +9,10 @@
 #include <set>
 #include <thread>
 
-#include "app/puzzles/look_alikes.h"
-#include "app/puzzles/measures.h"
-#include "app/puzzles/verify.h"
+#include "maker/look_alikes.h"
+#include "maker/measures.h"
 
-namespace puzzles {
+namespace maker {
 namespace {
 
 // A small, fully specified generator so that a seed gives the same set with any
@@ -579,4 +578,4 @@ void write_puzzle_file(const std::vector<GeneratedPuzzle>& set, std::ostream& ou
   }
 }
 
-}  // namespace puzzles
+}  // namespace maker

@@ -5,10 +5,10 @@
 // ever toward a target is enough to win.
 #include <cstddef>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 #include "solver/solver.h"
 
-namespace puzzles {
+namespace maker {
 
 struct Measures {
   bool solved = false;
@@ -35,4 +35,4 @@ std::array<int, kCells> push_distances(const Board& board);
 // in pushes, from its nearest target than the cell it left.
 bool greedy_solvable(const Board& board, std::size_t max_states = 0);
 
-}  // namespace puzzles
+}  // namespace maker

@@ -1,10 +1,10 @@
-#include "app/puzzles/measures.h"
+#include "maker/measures.h"
 
 #include <algorithm>
 #include <bit>
 #include <vector>
 
-namespace puzzles {
+namespace maker {
 namespace {
 
 // State -> index into the node list, open addressing.
@@ -221,4 +221,4 @@ bool greedy_solvable(const Board& board, std::size_t max_states) {
   return false;
 }
 
-}  // namespace puzzles
+}  // namespace maker

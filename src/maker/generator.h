@@ -47,14 +47,6 @@ struct GeneratedPuzzle {
 // The number of boxes of each puzzle of the set, from puzzle 1.
 std::vector<int> box_plan();
 
-// Every position of the room with the given targets, grouped by its distance
-// (in moves) to a solved position: layer k holds the positions k moves away.
-std::vector<std::vector<State>> backward_layers(const Board& room, std::size_t max_states = 0);
-
-// True when every box stands on a target or one straight push (along a clear
-// line, with room for the player behind it) from a target.
-bool one_push_from_solved(const Board& board);
-
 // Picks the puzzles of the set, in their order; `log` gets progress lines.
 std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostream& log);
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "maker/generator.h"
+#include "maker/rooms.h"
 #include "maker/measures.h"
 #include "play/puzzle_file.h"
 #include "support/puzzle_rows.h"

@@ -10,6 +10,7 @@
 
 #include "maker/board.h"
 #include "maker/generator.h"
+#include "maker/rooms.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "solver/solver.h"
 #include "app/puzzles/verify.h"

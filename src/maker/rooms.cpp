@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <vector>
 
 namespace maker {
 namespace {
@@ -178,23 +177,120 @@ Mask random_shape(Rng& rng, int min_floor) {
 }
 
 int farthest(const Board& room, std::size_t cap) {
-  const auto layers = backward_layers(room, cap);
-  std::size_t total = 0;
-  for (const auto& layer : layers) total += layer.size();
-  if (total > cap || layers.size() < 2) return -1;
-  return static_cast<int>(layers.size()) - 1;
+  BackwardSearch search;
+  search.start(room, cap);
+  search.run(0);
+  return search.farthest();
 }
 
-Design climb(Rng& rng, Design d, int steps, std::size_t cap) {
+void BackwardSearch::start(const Board& room, std::size_t max_states) {
+  t_ = make_tables(room);
+  max_states_ = max_states;
+  seen_.clear(1 << 14);
+  states_.clear();
+  layer_start_.assign(1, 0);
+  head_ = 0;
+  too_big_ = false;
+  for (int p = 0; p < kCells; ++p) {
+    if ((t_.floor & bit(p)) && !(room.targets & bit(p))) {
+      states_.push_back(pack(room.targets, p));
+      seen_.insert(states_.back());
+    }
+  }
+  layer_start_.push_back(states_.size());
+  done_ = states_.empty();
+  if (done_) layer_start_.pop_back();
+}
+
+std::size_t BackwardSearch::run(std::size_t budget) {
+  std::size_t expanded = 0;
+  while (!done_ && (budget == 0 || expanded < budget)) {
+    const State s = states_[head_];
+    const Mask boxes = boxes_of(s);
+    const int p = player_of(s);
+    for (int d = 0; d < 4; ++d) {
+      const int n = t_.walk[p][d];
+      if (n < 0 || (boxes & bit(n))) continue;
+      // A step back to n, or a pull: the box on the far side of the player
+      // follows it onto its old cell.
+      if (seen_.insert(pack(boxes, n))) states_.push_back(pack(boxes, n));
+      const int far = t_.walk[p][(d + 2) % 4];
+      if (far >= 0 && (boxes & bit(far))) {
+        const State pulled = pack((boxes & ~bit(far)) | bit(p), n);
+        if (seen_.insert(pulled)) states_.push_back(pulled);
+      }
+    }
+    ++head_;
+    ++expanded;
+    // Past the budget the room is turned down whatever the rest holds, so there is no
+    // need to finish the layer.
+    if (max_states_ != 0 && seen_.size() > max_states_) {
+      too_big_ = true;
+      done_ = true;
+      layer_start_.push_back(states_.size());
+      break;
+    }
+    if (head_ == layer_start_.back()) {  // a layer done: the positions found since make the next
+      if (states_.size() == head_) {
+        done_ = true;
+      } else {
+        layer_start_.push_back(states_.size());
+      }
+    }
+  }
+  return expanded;
+}
+
+std::size_t BackwardSearch::layer_count() const { return layer_start_.size() - 1; }
+
+std::span<const State> BackwardSearch::layer(std::size_t k) const {
+  return {states_.data() + layer_start_[k], layer_start_[k + 1] - layer_start_[k]};
+}
+
+int BackwardSearch::farthest() const {
+  if (too_big_ || layer_count() < 2) return -1;
+  return static_cast<int>(layer_count()) - 1;
+}
+
+void Climb::start(const Design& d, int steps, std::size_t cap) {
+  design_ = d;
+  steps_ = steps;
+  step_ = 0;
+  cap_ = cap;
+  boxes_ = std::popcount(d.targets);
+  begin_search(design_);
+  phase_ = Phase::First;
+}
+
+void Climb::begin_search(const Design& x) {
+  Board room = room_from_floor(x.floor);
+  room.targets = x.targets;
+  search_.start(room, cap_);
+}
+
+std::size_t Climb::run(Rng& rng, std::size_t budget) {
   const Mask inside = interior_cells();
-  const int boxes = std::popcount(d.targets);
-  auto evaluate = [&](const Design& x) {
-    Board room = room_from_floor(x.floor);
-    room.targets = x.targets;
-    return farthest(room, cap);
-  };
-  d.depth = evaluate(d);
-  for (int step = 0; step < steps; ++step) {
+  std::size_t used = 0;
+  while (phase_ != Phase::Done && (budget == 0 || used < budget)) {
+    if (phase_ != Phase::Draw) {
+      used += search_.run(budget == 0 ? 0 : budget - used);
+      if (!search_.done()) continue;
+      if (phase_ == Phase::First) {
+        design_.depth = search_.farthest();
+      } else {
+        next_.depth = search_.farthest();
+        if (next_.depth >= design_.depth) design_ = next_;
+      }
+      phase_ = Phase::Draw;
+      continue;
+    }
+    if (step_ >= steps_) {
+      phase_ = Phase::Done;
+      break;
+    }
+    ++step_;
+    used += kDrawCost;
+    const Design& d = design_;
     Design next = d;
     const int kind = rng.below(3);
     if (kind == 0) {  // move a target
@@ -207,52 +303,36 @@ Design climb(Rng& rng, Design d, int steps, std::size_t cap) {
       if (d.floor & bit(cell)) {
         if (d.targets & bit(cell)) continue;
         next.floor &= ~bit(cell);
-        if (!connected(next.floor) || std::popcount(next.floor) < boxes + 3) continue;
+        if (!connected(next.floor) || std::popcount(next.floor) < boxes_ + 3) continue;
       } else {
         next.floor |= bit(cell);
         if (!connected(next.floor)) continue;
       }
     }
     next.floor &= inside;
-    next.depth = evaluate(next);
-    if (next.depth >= d.depth) d = next;
+    next_ = next;
+    begin_search(next_);
+    phase_ = Phase::Next;
   }
-  return d;
+  return used;
+}
+
+Design climb(Rng& rng, Design d, int steps, std::size_t cap) {
+  Climb c;
+  c.start(d, steps, cap);
+  c.run(rng, 0);
+  return c.design();
 }
 
 std::vector<std::vector<State>> backward_layers(const Board& room, std::size_t max_states) {
-  const Tables t = make_tables(room);
-  StateSet seen;
-  seen.clear(1 << 14);
-  std::vector<std::vector<State>> layers(1);
-  for (int p = 0; p < kCells; ++p) {
-    if ((t.floor & bit(p)) && !(room.targets & bit(p))) {
-      layers[0].push_back(pack(room.targets, p));
-      seen.insert(layers[0].back());
-    }
+  BackwardSearch search;
+  search.start(room, max_states);
+  search.run(0);
+  std::vector<std::vector<State>> layers;
+  for (std::size_t k = 0; k < search.layer_count(); ++k) {
+    const auto layer = search.layer(k);
+    layers.emplace_back(layer.begin(), layer.end());
   }
-  while (!layers.back().empty()) {
-    std::vector<State> next;
-    for (State s : layers.back()) {
-      const Mask boxes = boxes_of(s);
-      const int p = player_of(s);
-      for (int d = 0; d < 4; ++d) {
-        const int n = t.walk[p][d];
-        if (n < 0 || (boxes & bit(n))) continue;
-        // A step back to n, or a pull: the box on the far side of the player
-        // follows it onto its old cell.
-        if (seen.insert(pack(boxes, n))) next.push_back(pack(boxes, n));
-        const int far = t.walk[p][(d + 2) % 4];
-        if (far >= 0 && (boxes & bit(far))) {
-          const State pulled = pack((boxes & ~bit(far)) | bit(p), n);
-          if (seen.insert(pulled)) next.push_back(pulled);
-        }
-      }
-    }
-    layers.push_back(std::move(next));
-    if (max_states != 0 && seen.size() > max_states) break;
-  }
-  if (layers.back().empty()) layers.pop_back();
   return layers;
 }
 

@@ -7,12 +7,14 @@
 namespace maker {
 namespace {
 
-// The shipped set's parts: 11-50 easy, 51-100 medium, 101-170 hard. The bands follow
-// what the set's puzzles of each part measure; the climb, how far a room is improved.
+// The shipped set's parts: 11-50 easy, 51-100 medium, 101-170 hard. Each band keeps a
+// puzzle within what that part's puzzles measure (the fewest reachable positions a little
+// above that part's breathers, so that the made puzzles spread as the part's do); the
+// climb is how far a room is improved.
 constexpr Band kBands[kDifficulties] = {
-    {11, 50, 250, 1200, 1, 5, 15, 65, 0, 0, 20},
-    {51, 100, 1300, 4700, 5, 9, 30, 105, 0, 20, 60},
-    {101, 170, 5000, 56'000, 8, 26, 44, 115, 27, 30, 80},
+    {11, 50, 250, 1160, 1, 5, 15, 63, 15, 0, 20},
+    {51, 100, 1300, 4641, 5, 9, 30, 103, 17, 20, 60},
+    {101, 170, 5000, 56'002, 8, 26, 44, 111, 27, 30, 80},
 };
 
 // A start is tried from the farthest layers of a room, a few from each.

@@ -15,7 +15,17 @@ Mask rectangle(int r0, int c0, int h, int w) {
 
 Mask random_rectangle(Rng& rng, int min_h, int max_h, int min_w, int max_w) {
   const int h = rng.between(min_h, max_h), w = rng.between(min_w, max_w);
-  return rectangle(rng.between(1, 5 - h), rng.between(1, 7 - w), h, w);
+  // The column is drawn before the row, and below as well: the order the set was first
+  // made in, written out so that no compiler picks another.
+  const int col = rng.between(1, 7 - w);
+  const int row = rng.between(1, 5 - h);
+  return rectangle(row, col, h, w);
+}
+
+int random_interior_cell(Rng& rng) {
+  const int col = rng.between(1, 6);
+  const int row = rng.between(1, 4);
+  return cell_index(row, col);
 }
 
 }  // namespace
@@ -143,10 +153,10 @@ Mask random_shape(Rng& rng, int min_floor) {
       }
       case 3: {  // a grown blob
         const Mask inside = interior_cells();
-        floor = bit(cell_index(rng.between(1, 4), rng.between(1, 6)));
+        floor = bit(random_interior_cell(rng));
         const int size = rng.between(std::max(min_floor, 10), 23);
         while (std::popcount(floor) < size) {
-          const int c = cell_index(rng.between(1, 4), rng.between(1, 6));
+          const int c = random_interior_cell(rng);
           bool touches = false;
           for (int d = 0; d < 4; ++d) {
             const int n = neighbour(c, d);
@@ -168,7 +178,7 @@ Mask random_shape(Rng& rng, int min_floor) {
     }
     const int pillars = rng.below(4);
     for (int i = 0; i < pillars; ++i) {
-      const int cell = cell_index(rng.between(1, 4), rng.between(1, 6));
+      const int cell = random_interior_cell(rng);
       if (connected(floor & ~bit(cell))) floor &= ~bit(cell);
     }
     if (connected(floor) && std::popcount(floor) >= min_floor) return floor;
@@ -299,7 +309,7 @@ std::size_t Climb::run(Rng& rng, std::size_t budget) {
       if (!to) continue;
       next.targets = (d.targets & ~from) | to;
     } else {
-      const int cell = cell_index(rng.between(1, 4), rng.between(1, 6));
+      const int cell = random_interior_cell(rng);
       if (d.floor & bit(cell)) {
         if (d.targets & bit(cell)) continue;
         next.floor &= ~bit(cell);

@@ -17,7 +17,7 @@ class PuzzleMaker {
  public:
   // Work is counted in positions of the maker's searches. This much takes about 1 ms on
   // one core of a desktop, about 0.25 ms in the web build on a phone-like CPU.
-  static constexpr std::size_t kFrameBudget = 20'000;
+  static constexpr std::size_t kFrameBudget = 10'000;
 
   // Begins on the puzzle of the code, forgetting any in progress; false, and nothing
   // begun, for a code that is not valid().

@@ -15,8 +15,9 @@ namespace maker {
 
 class PuzzleMaker {
  public:
-  // Work is counted in positions of the maker's searches. This much takes about 1 ms on
-  // one core of a desktop, about 0.25 ms in the web build on a phone-like CPU.
+  // Work is counted in positions of the maker's searches. This much takes about 0.35 ms
+  // on one core of a desktop, and in the web build on a CPU four times slower 1.5 ms on
+  // average, under 4 ms at the longest (bench/maker_web.mjs).
   static constexpr std::size_t kFrameBudget = 10'000;
 
   // Begins on the puzzle of the code, forgetting any in progress; false, and nothing

@@ -2,7 +2,8 @@
 // The day's puzzle: one code per calendar day (UTC), the same for everyone, worked out
 // from the date alone with integer sums, so that every build gives every player the
 // same puzzle on the same day. Monday to Friday it is of medium difficulty, on Saturday
-// and Sunday hard.
+// and Sunday hard. The day's codes are of version 1; a newer version may take over only
+// from a day after it ships, so that no day's code ever changes.
 #include <optional>
 #include <string_view>
 

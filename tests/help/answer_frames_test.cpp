@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "help/help_search.h"
 #include "solver/analysis.h"

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
-#include "app/puzzles/generator.h"
+#include "maker/board.h"
+#include "maker/generator.h"
+#include "maker/rooms.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "solver/solver.h"
 #include "app/puzzles/verify.h"

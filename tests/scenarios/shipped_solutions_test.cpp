@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "solver/solver.h"
 #include "index/index_flow.h"
@@ -32,7 +32,7 @@ std::string shipped_file() {
 }
 
 struct Solved {
-  puzzles::Board board;
+  solver::Board board;
   int limit = -1;
   std::string moves;  // "lurd" steps, "LURD" pushes
 };
@@ -46,9 +46,9 @@ const std::vector<Solved>& solutions() {
     std::vector<Solved> out(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (!texts[i].found) continue;
-      out[i].board = puzzles::board_from_rows(texts[i].rows);
+      out[i].board = solver::board_from_rows(texts[i].rows);
       out[i].limit = texts[i].limit;
-      const puzzles::SolveResult r = puzzles::solve(out[i].board);
+      const solver::SolveResult r = solver::solve(out[i].board);
       if (r.solved) out[i].moves = r.solution;
     }
     return out;
@@ -62,24 +62,24 @@ std::string pad3(int v) {
 }
 
 int cell_of(const rt::Instance& i) {
-  return puzzles::cell_index(static_cast<int>(i.y - tv::kBoardY) / tv::kCell,
+  return solver::cell_index(static_cast<int>(i.y - tv::kBoardY) / tv::kCell,
                              static_cast<int>(i.x - tv::kBoardX) / tv::kCell);
 }
 
 // The board as the game laid it out, in the solver's terms.
-puzzles::Board board_on_screen(rt::World& w) {
-  puzzles::Board b;
-  b.cells.fill(puzzles::Cell::Outside);
+solver::Board board_on_screen(rt::World& w) {
+  solver::Board b;
+  b.cells.fill(solver::Cell::Outside);
   auto floor = [&](int c) {
-    if (b.cells[c] != puzzles::Cell::Wall) b.cells[c] = puzzles::Cell::Floor;
+    if (b.cells[c] != solver::Cell::Wall) b.cells[c] = solver::Cell::Floor;
   };
   for (auto* i : w.each<tv::background>()) floor(cell_of(*i));
   for (auto* i : w.each<tv::dot>()) {
     floor(cell_of(*i));
-    b.targets |= puzzles::bit(cell_of(*i));
+    b.targets |= solver::bit(cell_of(*i));
   }
-  for (auto* i : w.each<tv::box>()) b.boxes |= puzzles::bit(cell_of(*i));
-  for (auto* i : w.each<tv::border>()) b.cells[cell_of(*i)] = puzzles::Cell::Wall;
+  for (auto* i : w.each<tv::box>()) b.boxes |= solver::bit(cell_of(*i));
+  for (auto* i : w.each<tv::border>()) b.cells[cell_of(*i)] = solver::Cell::Wall;
   for (auto* i : w.each<tv::player>()) {
     b.player = cell_of(*i);
     ++b.players;
@@ -87,18 +87,18 @@ puzzles::Board board_on_screen(rt::World& w) {
   return b;
 }
 
-std::string cells_text(const puzzles::Board& b) {
+std::string cells_text(const solver::Board& b) {
   std::string s;
-  for (int c = 0; c < puzzles::kCells; ++c) {
-    const bool wall = b.cells[c] == puzzles::Cell::Wall;
-    const bool floor = b.cells[c] == puzzles::Cell::Floor;
-    const bool box = b.boxes & puzzles::bit(c), target = b.targets & puzzles::bit(c);
+  for (int c = 0; c < solver::kCells; ++c) {
+    const bool wall = b.cells[c] == solver::Cell::Wall;
+    const bool floor = b.cells[c] == solver::Cell::Floor;
+    const bool box = b.boxes & solver::bit(c), target = b.targets & solver::bit(c);
     char ch = wall ? '#' : floor ? ' ' : '%';
     if (c == b.player) ch = target ? '+' : '@';
     else if (box) ch = target ? '*' : '$';
     else if (target) ch = '.';
     s += ch;
-    if (c % puzzles::kCols == puzzles::kCols - 1) s += '\n';
+    if (c % solver::kCols == solver::kCols - 1) s += '\n';
   }
   return s;
 }
@@ -162,7 +162,7 @@ void play_through(test::GameRun& run, int n, const Solved& s) {
   ASSERT_EQ(run.world().screen(), "puzzle");
   ASSERT_EQ(run.c().mCurrentPuzzle, n);
   ASSERT_EQ(run.c().mLimit, s.limit) << "the game reads another limit";
-  const puzzles::Board shown = board_on_screen(run.world());
+  const solver::Board shown = board_on_screen(run.world());
   ASSERT_EQ(shown.players, 1);
   ASSERT_EQ(cells_text(shown), cells_text(s.board)) << "the game lays out another board";
   run.frames(1);
@@ -212,8 +212,8 @@ TEST(ShippedSolutions, EveryPuzzlePlaysToItsLimitInTheGame) {
       ADD_FAILURE() << "puzzle " << n << " has no solution";
       continue;
     }
-    puzzles::Board end;
-    ASSERT_TRUE(puzzles::replay(s.board, s.moves, end));
+    solver::Board end;
+    ASSERT_TRUE(solver::replay(s.board, s.moves, end));
     ASSERT_EQ(end.boxes, s.board.targets);
     EXPECT_EQ(static_cast<int>(s.moves.size()), s.limit)
         << "puzzle " << n << ": the fewest moves are " << s.moves.size() << ", its Limit line says "

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/puzzles/board.h"
-#include "app/puzzles/generator.h"
+#include "maker/board.h"
+#include "maker/generator.h"
+#include "maker/rooms.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "solver/analysis.h"
 
@@ -116,7 +117,7 @@ TEST_P(ShippedDeadEnds, VerdictAndLostBoxesAgreeWithSearchesThatPruneNothing) {
     SCOPED_TRACE(n);
     const Board& start = shipped()[static_cast<std::size_t>(n - 1)];
     std::unordered_set<State> solvable;
-    for (const auto& layer : puzzles::backward_layers(start)) solvable.insert(layer.begin(), layer.end());
+    for (const auto& layer : maker::backward_layers(start)) solvable.insert(layer.begin(), layer.end());
     const auto near = near_start(start, 3);
     const std::size_t one_push = near_start(start, 1).size();
     for (std::size_t i = 0; i < near.size(); ++i) {

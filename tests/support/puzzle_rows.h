@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 #include "play/puzzle_file.h"
 
 namespace test {
@@ -18,8 +18,8 @@ inline std::vector<std::string> rows_of(const std::vector<std::string>& file_row
   return play::read_puzzle_text(in, 1).rows;
 }
 
-inline puzzles::Board board_of(const std::vector<std::string>& file_rows) {
-  return puzzles::board_from_rows(rows_of(file_rows));
+inline solver::Board board_of(const std::vector<std::string>& file_rows) {
+  return solver::board_from_rows(rows_of(file_rows));
 }
 
 }  // namespace test

@@ -3,10 +3,14 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
-#include "app/puzzles/board.h"
-#include "app/puzzles/generator.h"
-#include "app/puzzles/measures.h"
+#include "maker/board.h"
+#include "maker/code.h"
+#include "maker/daily.h"
+#include "maker/generator.h"
+#include "maker/maker.h"
+#include "maker/measures.h"
 #include "app/puzzles/puzzle_reader.h"
 #include "solver/solver.h"
 #include "app/puzzles/verify.h"
@@ -18,7 +22,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: torvelo-puzzles verify [FILE]\n"
     "       torvelo-puzzles solve N [FILE]\n"
-    "       torvelo-puzzles generate [--seed S] [--rooms K] [--steps K] [--threads K] [--out FILE]\n";
+    "       torvelo-puzzles generate [--seed S] [--rooms K] [--steps K] [--threads K] [--out FILE]\n"
+    "       torvelo-puzzles make CODE [CODE...]\n"
+    "       torvelo-puzzles daily YYYY-MM-DD\n"
+    "       torvelo-puzzles new easy|medium|hard [--seed S]\n";
 
 template <typename T>
 bool parse_number(const std::string& s, T& out) {
@@ -134,6 +141,67 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, s
         return 1;
       }
     }
+    return 0;
+  }
+
+  if (command == "make") {
+    if (args.size() < 2) {
+      err << kUsage;
+      return 2;
+    }
+    // Every code is read before any puzzle is made, so that a typo in the last one is
+    // told at once.
+    std::vector<PuzzleCode> codes;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      const CodeReading r = read_code(args[i]);
+      if (r.error != CodeError::None) {
+        err << "not a puzzle code: " << args[i] << ": " << r.message << '\n';
+        return 1;
+      }
+      codes.push_back(r.code);
+    }
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      if (i > 0) out << '\n';
+      for (const auto& line : puzzle_lines(codes[i], make_puzzle(codes[i]))) out << line << '\n';
+    }
+    return 0;
+  }
+
+  if (command == "daily") {
+    if (args.size() != 2) {
+      err << kUsage;
+      return 2;
+    }
+    const auto date = read_date(args[1]);
+    if (!date) {
+      err << "not a date: " << args[1] << " (a day of the years 0001 to 9999, written YYYY-MM-DD)\n";
+      return 1;
+    }
+    out << code_text(*daily_code(*date)) << '\n';
+    return 0;
+  }
+
+  if (command == "new") {
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "--seed")) {
+      err << kUsage;
+      return 2;
+    }
+    Difficulty difficulty;
+    if (!parse_difficulty(args[1], difficulty)) {
+      err << "not a difficulty: " << args[1] << " (easy, medium or hard)\n";
+      return 1;
+    }
+    std::uint64_t seed = 0;
+    if (args.size() == 4) {
+      if (!parse_number(args[3], seed) || seed >= kSeedsV1) {
+        err << "not a seed: " << args[3] << " (a whole number from 0 to " << kSeedsV1 - 1 << ")\n";
+        return 1;
+      }
+    } else {
+      std::random_device entropy;
+      seed = (std::uint64_t{entropy()} << 32) | entropy();
+    }
+    out << code_text(code_for_seed(difficulty, seed)) << '\n';
     return 0;
   }
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <numeric>
 
-#include "app/puzzles/board.h"
-#include "app/puzzles/look_alikes.h"
+#include "maker/board.h"
+#include "maker/look_alikes.h"
 #include "solver/solver.h"
 
 namespace puzzles {

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/measures.h"
+#include "maker/generator.h"
+#include "maker/measures.h"
 #include "play/puzzle_file.h"
 
 namespace puzzles {
 
-inline constexpr int kPuzzleCount = 170;
-inline constexpr int kWarmUp = 10;
+// The tool speaks the maker's words, and through them the solver's: boards, masks,
+// measures, the set's size.
+using namespace maker;
 // Measuring walks every reachable position; beyond this many a puzzle is too
 // large for the set (and for memory) and fails instead.
 inline constexpr std::size_t kMeasureBudget = 4'000'000;  // the puzzles that may still be won by pushing toward targets

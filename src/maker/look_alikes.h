@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 
-namespace puzzles {
+namespace maker {
 
 inline constexpr int kNearTwinFloorCells = 4;
 inline constexpr int kNearTwinMovedCells = 2;  // one box or target moved: the cell it left and the one it took
@@ -38,4 +38,4 @@ class LookAlikes {
   std::map<std::string, std::vector<Room>> by_targets_;  // keyed by the targets, placed
 };
 
-}  // namespace puzzles
+}  // namespace maker

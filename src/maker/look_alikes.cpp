@@ -1,10 +1,10 @@
-#include "app/puzzles/look_alikes.h"
+#include "maker/look_alikes.h"
 
 #include <algorithm>
 #include <bit>
 #include <iterator>
 
-namespace puzzles {
+namespace maker {
 namespace {
 
 // A cell code that survives any of the eight turns and mirrors and any shift
@@ -170,4 +170,4 @@ void LookAlikes::add(const Board& reduced, int number) {
   by_targets_[by_targets.key].push_back({number, std::move(by_targets.floor), std::move(by_targets.others)});
 }
 
-}  // namespace puzzles
+}  // namespace maker

@@ -3,12 +3,12 @@
 
 #include <sstream>
 
-#include "app/puzzles/look_alikes.h"
-#include "app/puzzles/measures.h"
+#include "maker/look_alikes.h"
+#include "maker/measures.h"
 #include "play/puzzle_file.h"
 #include "support/puzzle_rows.h"
 
-namespace puzzles {
+namespace maker {
 namespace {
 
 using test::board_of;
@@ -65,4 +65,4 @@ TEST(LookAlikes, FixedBoxesCountAsWall) {
 }
 
 }  // namespace
-}  // namespace puzzles
+}  // namespace maker

@@ -7,12 +7,13 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "app/puzzles/generator.h"
-#include "app/puzzles/measures.h"
+#include "maker/generator.h"
+#include "maker/rooms.h"
+#include "maker/measures.h"
 #include "play/puzzle_file.h"
 #include "support/puzzle_rows.h"
 
-namespace puzzles {
+namespace maker {
 namespace {
 
 using test::board_of;
@@ -159,4 +160,4 @@ TEST(Measures, PushingOnlyTowardTargets) {
 }
 
 }  // namespace
-}  // namespace puzzles
+}  // namespace maker

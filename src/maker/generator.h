@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 #include "solver/solver.h"
 
-namespace puzzles {
+namespace maker {
+
+// The shipped set: its puzzles, and the first ones, which may still fall to pushing every
+// box toward a target.
+inline constexpr int kPuzzleCount = 170;
+inline constexpr int kWarmUp = 10;
 
 struct GenerateOptions {
   std::uint64_t seed = 1;
@@ -42,18 +47,10 @@ struct GeneratedPuzzle {
 // The number of boxes of each puzzle of the set, from puzzle 1.
 std::vector<int> box_plan();
 
-// Every position of the room with the given targets, grouped by its distance
-// (in moves) to a solved position: layer k holds the positions k moves away.
-std::vector<std::vector<State>> backward_layers(const Board& room, std::size_t max_states = 0);
-
-// True when every box stands on a target or one straight push (along a clear
-// line, with room for the player behind it) from a target.
-bool one_push_from_solved(const Board& board);
-
 // Picks the puzzles of the set, in their order; `log` gets progress lines.
 std::vector<GeneratedPuzzle> generate(const GenerateOptions& options, std::ostream& log);
 
 // Writes the set in the puzzle file's format, CR LF line endings.
 void write_puzzle_file(const std::vector<GeneratedPuzzle>& set, std::ostream& out);
 
-}  // namespace puzzles
+}  // namespace maker

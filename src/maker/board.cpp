@@ -1,8 +1,8 @@
-#include "app/puzzles/board.h"
+#include "maker/board.h"
 
 #include <algorithm>
 
-namespace puzzles {
+namespace maker {
 
 bool is_open(const std::vector<std::string>& rows) {
   const int height = static_cast<int>(rows.size());
@@ -82,9 +82,9 @@ std::vector<std::string> board_to_rows(const Board& board) {
   return rows;
 }
 
-}  // namespace puzzles
+}  // namespace maker
 
-namespace puzzles {
+namespace maker {
 
 std::string canonical_form(const Board& board, bool with_contents) {
   int top = kRows, bottom = -1, left = kCols, right = -1;
@@ -126,4 +126,4 @@ std::string canonical_form(const Board& board, bool with_contents) {
   return best;
 }
 
-}  // namespace puzzles
+}  // namespace maker

@@ -1,14 +1,14 @@
 #pragma once
-// The puzzle tool's views of a board beyond what the solver needs: whether it is closed,
-// its rows written back, and its shape up to turns and mirrors.
+// The maker's views of a board beyond what the solver needs: whether it is closed, its
+// rows written back, and its shape up to turns and mirrors.
 #include <string>
 #include <vector>
 
 #include "solver/board.h"
 
-namespace puzzles {
+namespace maker {
 
-// The tool speaks the solver's words: boards, cells, masks and searches.
+// The maker speaks the solver's words: boards, cells, masks and searches.
 using namespace solver;
 
 // True when the player, walking over every cell that is not a wall (boxes
@@ -25,4 +25,4 @@ std::vector<std::string> board_to_rows(const Board& board);
 // orientations is taken. With `with_contents` false only walls and floor count.
 std::string canonical_form(const Board& board, bool with_contents = true);
 
-}  // namespace puzzles
+}  // namespace maker

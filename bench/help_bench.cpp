@@ -75,4 +75,26 @@ void BM_HelpSlice(benchmark::State& state) {
 }
 BENCHMARK(BM_HelpSlice)->Arg(170)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// The first answer of a fresh help, whose set of seen positions starts small and grows to
+// what the puzzle needs: the slowest slice is the one that grows it most.
+void BM_HelpFirstAnswer(benchmark::State& state) {
+  const solver::Board b = position(static_cast<int>(state.range(0)));
+  double slowest = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    solver::Analysis a;
+    a.start(b);
+    while (!a.done()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      a.run(tv::kHelpStatesPerFrame);
+      slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    bytes = a.bytes();
+    benchmark::DoNotOptimize(a.verdict());
+  }
+  state.counters["slowest_slice_us"] = slowest;
+  state.counters["KiB_held"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_HelpFirstAnswer)->Arg(1)->Arg(170)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -53,9 +53,19 @@ double ModulePlayer::duration_seconds() const { return impl_->module->get_durati
 double ModulePlayer::position_seconds() const { return impl_->module->get_position_seconds(); }
 
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  // Sized to the file once, not grown as it is read: the game keeps what it read.
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || !in.seekg(0)) {
+    in.clear();
+    in.seekg(0);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace rt

@@ -55,7 +55,7 @@ class BoxSearch {
   StateSet seen_;
   std::vector<State> queue_;
   std::size_t head_ = 0;
-  std::size_t room_ = std::size_t{1} << 16;
+  std::size_t room_ = std::size_t{1} << 12;
   Status status_ = Status::Lost;
 };
 
@@ -103,9 +103,10 @@ class Analysis {
   int box_ = -1;         // the box being searched
   bool find_lost_ = true;
   std::size_t states_ = 0;
-  // The most positions a search held yet; from the start enough for every shipped puzzle,
-  // so that no slice has to grow the set.
-  std::size_t room_ = std::size_t{1} << 16;
+  // The most positions a search held yet, so that the searches after the first on a
+  // puzzle need not grow the set. It starts small: most positions need a few hundred, and
+  // the set holds what the puzzle needs, not what the largest would.
+  std::size_t room_ = std::size_t{1} << 12;
 };
 
 }  // namespace solver

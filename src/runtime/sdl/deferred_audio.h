@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound before the audio device is open: what the game asks is kept and handed
 // to the device once it opens (after the first frame is on screen), so no track is lost.
+// When no device opens it is never attached, and the game's sound goes on being only kept.
 #include <memory>
 #include <optional>
 #include <string>

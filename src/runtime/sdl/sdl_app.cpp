@@ -256,7 +256,11 @@ void Desktop::finish_start() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::cerr << "Torvelo: no gamepads: " << SDL_GetError() << "\n";
   }
-  audio_.attach(std::make_unique<SdlAudio>(music_folder_));
+  // Without a device nothing would be heard: no module is read or parsed then, and the
+  // game's sound stays with what it asked (libopenmpt's first load is most of the CPU of
+  // the first second, and its module most of the heap).
+  auto sound = std::make_unique<SdlAudio>(music_folder_);
+  if (sound->has_device()) audio_.attach(std::move(sound));
   reading.get();
   for (const auto& problem : assets.problems()) std::cerr << options_.title << ": " << problem << "\n";
 }

@@ -10,6 +10,7 @@
 
 #include "runtime/canvas.h"
 #include "runtime/sdl/start_trace.h"
+#include "runtime/sdl/x11_errors.h"
 #include "runtime/view_placement.h"
 
 namespace rt {
@@ -48,6 +49,7 @@ std::string start_video() {
   // compose sequences mean nothing to it; a table someone chose on purpose still loads.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
+  tolerate_late_wakeups();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return std::string("no display could be opened: ") + SDL_GetError();
   }

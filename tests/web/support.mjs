@@ -111,12 +111,32 @@ export async function bannerShown(page) {
   }, [VIEW_W, VIEW_H]);
 }
 
-export async function viewToPage(page, vx, vy) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('canvas').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+// The pieces of the view a touch-first page shows, each with the rectangle of the frame it
+// shows and its box on the page, read from what the page draws; on a desktop page, the
+// whole canvas.
+export async function pieces(page) {
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('.tv-piece')];
+    const all = shown.length ? shown : [document.getElementById('canvas')];
+    return all.map((el) => {
+      const b = el.getBoundingClientRect();
+      const frame = el.dataset.frame ? el.dataset.frame.split(' ').map(Number) : [0, 0, el.width, el.height];
+      return { frame, left: b.left, top: b.top, width: b.width, height: b.height, scale: b.width / frame[2] };
+    });
   });
-  return [r.left + (vx + 0.5) * r.width / VIEW_W, r.top + (vy + 0.5) * r.height / VIEW_H];
+}
+
+// The piece that shows a point of the frame (the first, should two show it).
+export async function pieceOf(page, vx, vy) {
+  const p = (await pieces(page)).find(({ frame: [x, y, w, h] }) => vx >= x && vx < x + w && vy >= y && vy < y + h);
+  assert.ok(p, `a piece shows (${vx}, ${vy}) of the view`);
+  return p;
+}
+
+// Where a point of the frame shows on the page: the middle of its pixel.
+export async function viewToPage(page, vx, vy) {
+  const p = await pieceOf(page, vx, vy);
+  return [p.left + (vx - p.frame[0] + 0.5) * p.scale, p.top + (vy - p.frame[1] + 0.5) * p.scale];
 }
 
 // A finger held for a few frames, as a real tap is; the browser follows the lift with

@@ -10,7 +10,8 @@ import { chromium } from 'playwright-core';
 import { siteHandler } from '../../scripts/serve.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const site = path.join(root, 'build-web/site');
+// Another build's site may be served instead, to measure it beside this one.
+export const site = process.env.TORVELO_SITE ? path.resolve(process.env.TORVELO_SITE) : path.join(root, 'build-web/site');
 export const shots = path.join(root, 'build-web/screenshots');
 export const VIEW_W = 640, VIEW_H = 400;
 
@@ -131,6 +132,14 @@ export async function pieceOf(page, vx, vy) {
   const p = (await pieces(page)).find(({ frame: [x, y, w, h] }) => vx >= x && vx < x + w && vy >= y && vy < y + h);
   assert.ok(p, `a piece shows (${vx}, ${vy}) of the view`);
   return p;
+}
+
+// Where a rectangle of the frame shows on the page, through the piece that shows its corner.
+export async function frameBox(page, [x, y, w, h]) {
+  const p = await pieceOf(page, x, y);
+  const left = p.left + (x - p.frame[0]) * p.scale, top = p.top + (y - p.frame[1]) * p.scale;
+  return { left, top, width: w * p.scale, height: h * p.scale, right: left + w * p.scale, bottom: top + h * p.scale,
+    scale: p.scale };
 }
 
 // Where a point of the frame shows on the page: the middle of its pixel.

@@ -77,6 +77,9 @@ for (const { w, h, upright } of SIZES) {
 
     await tap(page, 320, 200);
     await waitScreen(page, 'index');
+    // The press changed the screen, and so the pieces, under the finger: its lift was
+    // heard all the same (it is the gesture that lets the music start).
+    await page.waitForFunction(() => Module.torvelo.music.state.started);
     await settle(page);
     await assertPiecesShowTheFrame(page, 'index');
     const first = await pieceOf(page, 16, 208);
@@ -157,10 +160,12 @@ for (const { w, h, upright } of SIZES) {
     figures.push(`cross ${cross.width.toFixed(1)}, ${near.toFixed(0)} from other targets`);
     assert.ok(near >= 16, `the clear cross is ${near} CSS px from another target`);
 
-    // Nothing moved by itself: every shift came with a tap (a change of screen).
+    // Nothing moved, from the first paint on: a new screen's pieces are new, not old ones
+    // moved. (Chromium marks the old page's late shift as one after an input, with none
+    // given: every shift counts here.)
     const shifts = await page.evaluate(() => window.shifts);
-    assert.deepEqual(shifts.filter((s) => !s.input), [], 'no layout shift but after an input');
-    console.log(`# ${w} x ${h}: ${figures.join('; ')}; ${shifts.length} layout shifts`);
+    assert.deepEqual(shifts, [], 'no layout shift');
+    console.log(`# ${w} x ${h}: ${figures.join('; ')}`);
     assert.deepEqual(page.errors, []);
     await context.close();
   });

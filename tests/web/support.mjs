@@ -163,8 +163,10 @@ export async function tap(page, vx, vy) {
 // A finger drag through the browser's own touch events.
 export async function drag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
-  const [x0, y0] = await viewToPage(page, ...from);
-  const [x1, y1] = await viewToPage(page, ...to);
+  // The whole drag through the piece it starts on, as the page maps it.
+  const p = await pieceOf(page, ...from);
+  const [x0, y0] = [from[0], from[1]].map((v, i) => p[i ? 'top' : 'left'] + (v - p.frame[i] + 0.5) * p.scale);
+  const [x1, y1] = [to[0], to[1]].map((v, i) => p[i ? 'top' : 'left'] + (v - p.frame[i] + 0.5) * p.scale);
   const point = (t) => [{ x: x0 + (x1 - x0) * t, y: y0 + (y1 - y0) * t, id: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
   for (let i = 1; i <= steps; i++) {

@@ -59,7 +59,8 @@ const TorveloLayout = (() => {
     piece(F.title, 6, 6, 0.62, {ax: 0}), piece(F.minimal, 6, 34, 0.8, {ax: 0}),
     piece(F.current, 6, 56, 0.8, {ax: 0}), piece(F.deadEnd, 6, 102, 0.8, {ax: 0}),
     piece(F.record, 6, 124, 0.8, {ax: 0}),
-    piece(F.board, 172, 2, 0.87),
+    // No smaller than the intro's whole view, which takes the screen's height.
+    piece(F.board, 162, 2, 0.9),
     piece(F.music, 576, 4, 1.375, {ax: 1}), piece(F.quit, 576, 62, 1.375, {ax: 1}),
   ];
 
@@ -73,9 +74,9 @@ const TorveloLayout = (() => {
       group('pad', [196, 476, 160, 160], 48, 8, 3, {ay: 1}),
     ])},
     'puzzle sideways': {size: [640, 360], parts: SIDEWAYS.concat([
-      piece(F.bar, 172, 276, 1.375), piece(F.hint, 434, 276, 1.375),
-      group('pad', [6, 196, 160, 160], 48, 8, 3, {ax: 0, ay: 1}),
-      group('commands', [538, 124, 100, 232], 46, 8, 2, {ax: 1, ay: 1}),
+      piece(F.bar, 162, 290, 1.375), piece(F.hint, 424, 290, 1.375),
+      group('pad', [3, 200, 156, 156], 48, 8, 3, {ax: 0, ay: 1}),
+      group('commands', [540, 124, 96, 232], 46, 8, 2, {ax: 1, ay: 1}),
     ])},
     // The same places as the puzzle's, but the banner where the in-view buttons were (the
     // banner takes them) and, where the pad and commands were, the one button that goes on.
@@ -84,8 +85,8 @@ const TorveloLayout = (() => {
       group('banner', [4, 460, 352, 176], 120, 16, 3, {ay: 1}),
     ])},
     'banner sideways': {size: [640, 360], parts: SIDEWAYS.concat([
-      piece(F.banner, 172, 290, 362 / 464),
-      group('banner', [6, 196, 160, 160], 152, 16, 2, {ax: 0, ay: 1}),
+      piece(F.banner, 162, 300, 374 / 464),
+      group('banner', [3, 200, 156, 156], 152, 16, 2, {ax: 0, ay: 1}),
     ])},
 
     // Upright, the columns one above the other, each entry a row the width of the screen;

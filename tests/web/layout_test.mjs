@@ -113,6 +113,8 @@ for (const { w, h, upright } of SIZES) {
     const board = await pieceOf(page, ...cell(1, 1));
     const cellSize = 48 * board.scale;
     assert.ok(cellSize >= 40, `a board cell is ${cellSize} CSS px`);
+    // (Boxes on the page are kept to 1/64 px.)
+    if (!upright) assert.ok(board.scale >= intro.scale * 0.999, `sideways, the board (${board.scale}) no smaller than the intro's view (${intro.scale})`);
     figures.push(`puzzle: ${(100 * share).toFixed(0)} % of the screen`, `cell ${cellSize.toFixed(1)}`);
     const letters = [];
     for (const [name, at] of Object.entries(TEXTS)) letters.push(CAPITAL * (await pieceOf(page, ...at)).scale);

@@ -274,7 +274,9 @@ Module.torvelo = (() => {
     const state = {screen: null, names: '', keys: new Set(), viewTop: 0};
     let current = null;  // the layout shown: pieces and button groups
     let shown = [];      // its pieces' canvases
-    let held = null;     // the piece a press began on: a drag maps through it to its end
+    // The press under way: the piece it began on, through which its drag maps to its end
+    // (null for a press beside every piece, which acts on nothing to its end).
+    let press;
     let due = true;
 
     function room() {
@@ -314,7 +316,6 @@ Module.torvelo = (() => {
         return c;
       });
       current = next;
-      held = null;
       draw();
       dispatchEvent(new CustomEvent('torvelo-layout'));
     }
@@ -354,12 +355,18 @@ Module.torvelo = (() => {
       // Before each frame is drawn: the layout it needs.
       beforeFrame() { if (due) arrange(); },
       afterFrame: draw,
+      // Where a whole frame would lie for a pointer event at (x, y) (phase 0 a press, 1 a
+      // move, 2 a release), or null where it acts on nothing.
       pointerRect(x, y, phase) {
         if (!current) return canvas.getBoundingClientRect();
-        const p = phase === 0 ? TorveloLayout.pieceAt(current, x, y) : held || TorveloLayout.pieceAt(current, x, y);
-        if (phase === 0) held = p;
-        if (phase === 2) held = null;
-        return p && TorveloLayout.frameRect(p);
+        let p;
+        if (phase === 0) {
+          p = press = {piece: TorveloLayout.pieceAt(current, x, y)};
+        } else {
+          p = press || (phase === 1 ? {piece: TorveloLayout.pieceAt(current, x, y)} : {piece: null});
+          if (phase === 2) press = undefined;
+        }
+        return p.piece && TorveloLayout.frameRect(p.piece);
       },
     };
   })();

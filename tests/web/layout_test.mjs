@@ -100,8 +100,13 @@ for (const { w, h, upright } of SIZES) {
       figures.push(`page 2: ${(ENTRY_ROW * rows.scale).toFixed(1)} apart`);
       if (h >= 2 * w) assert.ok(ENTRY_ROW * rows.scale >= 40, 'a tall phone has room for rows 40 CSS px apart');
       await pressControl(page, 'PageUp');
-      await settle(page);
+      const still = await settle(page);
+      // A finger put down beside every piece acts on nothing, wherever it slides and lifts:
+      // here from beside the page keys onto puzzle 1's row.
       const [, y] = await viewToPage(page, 16, 208 + ENTRY_ROW / 2);
+      await fingerAt(page, [170, 30], [170, y]);
+      assert.equal(await settle(page), still, 'no page turned');
+      assert.equal(await page.evaluate(() => document.body.dataset.screen), 'index', 'no puzzle opened');
       await tapAt(page, first.left + first.width - 6, y);
     } else {
       await tap(page, 100, 214);
@@ -171,6 +176,22 @@ for (const { w, h, upright } of SIZES) {
     assert.deepEqual(page.errors, []);
     await context.close();
   });
+}
+
+// A finger put down at a point of the page, slid to another and lifted there.
+async function fingerAt(page, [x0, y0], [x1, y1]) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x0, y: y0, id: 1 }] });
+  for (let i = 1; i <= 8; i++) {
+    await waitFrames(page, 1);
+    const t = i / 8;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
+      touchPoints: [{ x: x0 + (x1 - x0) * t, y: y0 + (y1 - y0) * t, id: 1 }] });
+  }
+  await waitFrames(page, 4);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitFrames(page, 30);
 }
 
 // A finger's tap at a point of the page.

@@ -19,26 +19,29 @@ const TorveloLayout = (() => {
   const F = {
     whole: [0, 0, VIEW_W, VIEW_H],
     title: [14, 12, 244, 32],       // "PUZZLE n", at 1.5
-    top: [540, 12, 88, 40],         // the music switch (544, 16) and the quit button (592, 16)
-    music: [540, 12, 40, 40],
-    quit: [588, 12, 40, 40],
-    // The board's cells (223..607, 56..344) and the tutorial's two lines under them.
-    board: [216, 48, 416, 312],
+    top: [540, 14, 88, 36],         // the music switch (544, 16) and the quit button (592, 16)
+    music: [540, 14, 40, 36],
+    quit: [588, 14, 40, 36],
+    // The board's cells (223..607, 56..344), the tutorial's two lines under them and, with
+    // the view's own pad switched on, the line of moves and times (224, 368) in place of
+    // the side panel's.
+    board: [216, 48, 416, 340],
+    cells: [216, 48, 416, 296],     // the cells alone, above the solved banner
     minimal: [12, 92, 168, 24],
     current: [12, 156, 184, 56],    // "CURRENT", its moves and time
     deadEnd: [12, 220, 136, 24],
     record: [12, 252, 184, 56],     // "RECORD", its moves and time, and the clear cross (128, 255)
-    hint: [12, 308, 40, 40],        // the ? button (16, 312)
-    bar: [12, 348, 184, 40],        // undo, restart, index and the pad switch (16..192, 352)
+    hint: [12, 310, 40, 36],        // the ? button (16, 312)
+    bar: [12, 350, 184, 36],        // undo, restart, index and the pad switch (16..192, 352)
     banner: [88, 352, 464, 32],     // "SOLVED IN n MOVES IN mm:ss" (96, 360)
     // The index: its heading and hints on the first page, and its two columns of entries
     // (x 16 and 336), left of the in-view page buttons (592).
     welcome: [12, 44, 464, 32],
     hints: [12, 92, 392, 72],
-    firstLeft: [16, 204, 256, 168],
-    firstRight: [336, 204, 256, 168],
-    left: [16, 44, 256, 328],
-    right: [336, 44, 256, 328],
+    firstLeft: [10, 204, 260, 168],
+    firstRight: [330, 204, 260, 168],
+    left: [10, 44, 260, 328],
+    right: [330, 44, 260, 328],
   };
 
   // (No spread or destructuring here: the optimiser of this Emscripten cannot read them.)
@@ -46,46 +49,49 @@ const TorveloLayout = (() => {
   const group = (name, room, unit, gap, columns, more) => Object.assign(
     {group: name, x: room[0], y: room[1], w: room[2], h: room[3], unit: unit, gap: gap, columns: columns}, more);
 
-  // The puzzle's commands wait where the thumb rests, beside the pad: six places for five.
   // What the puzzle and its banner share: the title, the music switch and the quit button,
-  // the board and the side panel's texts.
+  // and the side panel's texts, each where the other has it.
   const UPRIGHT = [
-    piece(F.title, 6, 14, 0.9), piece(F.top, 233, 2, 1.375),
-    piece(F.board, 0, 60, 360 / 416),
-    piece(F.minimal, 4, 336, 0.9), piece(F.current, 4, 358, 0.9),
-    piece(F.record, 188, 336, 0.9), piece(F.deadEnd, 188, 388, 0.9),
+    piece(F.title, 6, 12, 0.9), piece(F.top, 233, 2, 1.375),
+    piece(F.minimal, 4, 352, 0.9), piece(F.current, 4, 374, 0.9),
+    piece(F.record, 188, 352, 0.9), piece(F.deadEnd, 188, 404, 0.9),
   ];
   const SIDEWAYS = [
     piece(F.title, 6, 6, 0.62, {ax: 0}), piece(F.minimal, 6, 34, 0.8, {ax: 0}),
     piece(F.current, 6, 56, 0.8, {ax: 0}), piece(F.deadEnd, 6, 102, 0.8, {ax: 0}),
     piece(F.record, 6, 124, 0.8, {ax: 0}),
-    // No smaller than the intro's whole view, which takes the screen's height.
-    piece(F.board, 162, 2, 0.9),
     piece(F.music, 576, 4, 1.375, {ax: 1}), piece(F.quit, 576, 62, 1.375, {ax: 1}),
   ];
+  // Sideways the board is no smaller than the intro's whole view, at the screen's height.
+  const SIDEWAYS_BOARD = 0.9;
 
   const TABLES = {
     'whole upright': {size: [360, 640], beside: true, parts: [piece(F.whole, 0, 207.5, 360 / VIEW_W, {ay: 0.5})]},
     'whole sideways': {size: [640, 360], beside: true, parts: [piece(F.whole, 32, 0, 360 / VIEW_H, {ay: 0.5})]},
 
+    // The puzzle's commands wait where the thumb rests, beside the pad: six places for five.
     'puzzle upright': {size: [360, 640], parts: UPRIGHT.concat([
-      piece(F.bar, 4, 414, 1.375), piece(F.hint, 272, 414, 1.375),
-      group('commands', [4, 476, 186, 160], 48, 12, 3, {ay: 1}),
-      group('pad', [196, 476, 160, 160], 48, 8, 3, {ay: 1}),
+      piece(F.board, 0, 54, 360 / 416),
+      piece(F.bar, 4, 430, 1.375), piece(F.hint, 272, 430, 1.375),
+      group('commands', [4, 486, 186, 152], 48, 12, 3, {ay: 1}),
+      group('pad', [196, 486, 160, 152], 48, 8, 3, {ay: 1}),
     ])},
     'puzzle sideways': {size: [640, 360], parts: SIDEWAYS.concat([
-      piece(F.bar, 162, 290, 1.375), piece(F.hint, 424, 290, 1.375),
+      piece(F.board, 162, 2, SIDEWAYS_BOARD),
+      piece(F.bar, 162, 310, 1.375), piece(F.hint, 424, 310, 1.375),
       group('pad', [3, 200, 156, 156], 48, 8, 3, {ax: 0, ay: 1}),
       group('commands', [540, 124, 96, 232], 46, 8, 2, {ax: 1, ay: 1}),
     ])},
     // The same places as the puzzle's, but the banner where the in-view buttons were (the
     // banner takes them) and, where the pad and commands were, the one button that goes on.
     'banner upright': {size: [360, 640], parts: UPRIGHT.concat([
-      piece(F.banner, 0, 420, 360 / 464),
-      group('banner', [4, 460, 352, 176], 120, 16, 3, {ay: 1}),
+      piece(F.cells, 0, 54, 360 / 416),
+      piece(F.banner, 0, 430, 360 / 464),
+      group('banner', [4, 470, 352, 166], 120, 16, 3, {ay: 1}),
     ])},
     'banner sideways': {size: [640, 360], parts: SIDEWAYS.concat([
-      piece(F.banner, 162, 300, 374 / 464),
+      piece(F.cells, 162, 2, SIDEWAYS_BOARD),
+      piece(F.banner, 162, 310, 374 / 464),
       group('banner', [3, 200, 156, 156], 152, 16, 2, {ax: 0, ay: 1}),
     ])},
 
@@ -94,18 +100,18 @@ const TorveloLayout = (() => {
     'index first upright': {size: [360, 640], parts: [
       piece(F.top, 233, 2, 1.375), group('page', [4, 4, 112, 52], 48, 12, 2),
       piece(F.welcome, 4, 62, 352 / 464), piece(F.hints, 4, 90, 0.9),
-      piece(F.firstLeft, 0, 158, 360 / 256), piece(F.firstRight, 0, 400, 360 / 256),
+      piece(F.firstLeft, 0, 158, 360 / 260), piece(F.firstRight, 0, 398, 360 / 260),
     ]},
     // The other pages hold ten rows a column: as large as the height allows.
     'index upright': [
       {size: [360, 640], parts: [
         piece(F.top, 233, 2, 1.375), group('page', [4, 4, 112, 52], 48, 12, 2),
-        piece(F.left, 67, 60, 290 / 328), piece(F.right, 67, 350, 290 / 328),
+        piece(F.left, 65, 60, 290 / 328), piece(F.right, 65, 350, 290 / 328),
       ]},
       // A phone twice as tall as it is wide.
       {size: [360, 780], parts: [
         piece(F.top, 233, 2, 1.375), group('page', [4, 4, 112, 52], 48, 12, 2),
-        piece(F.left, 40, 60, 358 / 328), piece(F.right, 40, 420, 358 / 328),
+        piece(F.left, 38, 60, 358 / 328), piece(F.right, 38, 420, 358 / 328),
       ]},
     ],
     'index sideways': {size: [640, 360], beside: true, parts: [

@@ -122,7 +122,10 @@ test('sideways on a phone: the pad left of the board, the commands right, puzzle
   for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
   assert.ok(await bannerShown(page), 'the page\'s pad solved it');
   assert.deepEqual(Object.keys(await shownControls(page)), ['Space'], 'the banner takes only the key that closes it');
-  assert.deepEqual(await pieceOf(page, 300, 200), board, 'and the board keeps its place and size');
+  // (Its piece ends above the banner now: the tutorial's lines are gone with it.)
+  const { left, top, scale } = await pieceOf(page, 300, 200);
+  assert.deepEqual({ left, top, scale }, { left: board.left, top: board.top, scale: board.scale },
+    'and the board keeps its place and size');
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), presses, 'no button press reached the view');
   const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
   assert.match(saved, /^010\|\d{3}\|1$/, 'ten moves, as by the keyboard');

@@ -115,7 +115,7 @@ const TorveloLayout = (() => {
       ]},
     ],
     'index sideways': {size: [640, 360], beside: true, parts: [
-      piece(F.whole, 0, 0, 360 / VIEW_H, {ax: 0}), group('page', [584, 60, 52, 240], 48, 24, 1, {ax: 1}),
+      piece(F.whole, 0, 0, 360 / VIEW_H), group('page', [584, 60, 52, 240], 48, 24, 1, {ax: 1}),
     ]},
   };
 

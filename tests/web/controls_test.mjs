@@ -73,7 +73,7 @@ test('upright on a phone: the buttons below the view\'s pieces, each doing what 
 
   await tap(page, 100, 214);
   await waitScreen(page, 'puzzle');
-  const { shown } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'upright puzzle');
+  let { shown } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'upright puzzle');
   const board = await pieceOf(page, 300, 200);
   for (const k of [...ARROWS, ...COMMANDS]) assert.ok(shown[k].top >= board.top + board.height, `${k} below the board`);
   const presses = await page.evaluate(() => Module.torvelo.stats.presses);
@@ -92,6 +92,14 @@ test('upright on a phone: the buttons below the view\'s pieces, each doing what 
   await pressControl(page, 'F6');
   assert.deepEqual(await music(), [true, '100% 0px'], 'on again (with the next track)');
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), presses, 'no button press reached the view');
+
+  // Turned sideways: laid out anew at once, with no frame to wait for.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => Module.torvelo.layout.current().name === 'puzzle sideways');
+  ({ shown } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'turned sideways'));
+  const turned = await pieceOf(page, 300, 200);
+  assert.ok(turned.height >= 0.9 * 390 * 0.85, 'the board at most of the height');
+  for (const k of ARROWS) assert.ok(shown[k].right <= turned.left, `${k} left of the board`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

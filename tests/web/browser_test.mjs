@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   START, SOLUTION, STEP, cell, shots, startBrowser, stopBrowser, browser, open, load, frames, waitFrames,
-  waitScreen, regionKey, bannerShown, tap, drag, settle, viewToPage,
+  waitScreen, regionKey, bannerShown, tap, drag, settle, viewToPage, solveByTaps,
 } from './support.mjs';
 
 before(startBrowser);
@@ -71,13 +71,7 @@ test('played by touch on a phone, the record survives a reload', async () => {
   await waitScreen(page, 'puzzle');
   assert.equal(await bannerShown(page), false);
   const pressesBefore = await page.evaluate(() => Module.torvelo.stats.presses);
-  let [row, col] = START;
-  for (const m of SOLUTION) {
-    row += STEP[m][0];
-    col += STEP[m][1];
-    await tap(page, ...cell(row, col));
-    await waitFrames(page, 6);
-  }
+  await solveByTaps(page);
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses) - pressesBefore, SOLUTION.length,
     'each tap is one press: the mouse events the browser sends after a touch are not another');
   await page.waitForFunction(() => true);

@@ -7,9 +7,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  START, SOLUTION, STEP, VIEW_W, VIEW_H, cell, startBrowser, stopBrowser, browser, open, load, waitFrames,
-  waitScreen, settle, bannerShown, tap, phone, shownControls, pressControl, pieces, pieceOf, frameBox,
-  viewToPage,
+  VIEW_W, VIEW_H, cell, startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen, settle,
+  bannerShown, tap, tapAt, solveByTaps, phone, shownControls, pressControl, pieces, pieceOf, frameBox, viewToPage,
 } from './support.mjs';
 
 before(startBrowser);
@@ -136,13 +135,7 @@ for (const { w, h, upright } of SIZES) {
       for (const [b, rb] of targets.slice(i + 1)) assert.ok(apart(ra, rb) >= 8, `room between ${a} and ${b}`);
     }
 
-    let [row, col] = START;
-    for (const m of SOLUTION) {
-      row += STEP[m][0];
-      col += STEP[m][1];
-      await tap(page, ...cell(row, col));
-      await waitFrames(page, 6);
-    }
+    await solveByTaps(page);
     for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
     assert.ok(await bannerShown(page), 'solved by taps on the cells');
     await waitFrames(page, 35);
@@ -192,16 +185,6 @@ async function fingerAt(page, [x0, y0], [x1, y1]) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
   await waitFrames(page, 30);
-}
-
-// A finger's tap at a point of the page.
-async function tapAt(page, x, y) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await waitFrames(page, 4);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-  await waitFrames(page, 3);
 }
 
 // The view's pixels as the game drew them, but for the clock (its seconds follow the

@@ -151,13 +151,28 @@ export async function viewToPage(page, vx, vy) {
 // A finger held for a few frames, as a real tap is; the browser follows the lift with
 // mouse events of its own, which must not count as a second press.
 export async function tap(page, vx, vy) {
-  const [x, y] = await viewToPage(page, vx, vy);
+  await tapAt(page, ...await viewToPage(page, vx, vy));
+}
+
+// The same at a point of the page.
+export async function tapAt(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
   await waitFrames(page, 4);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
   await waitFrames(page, 3);
+}
+
+// Puzzle 1 solved by a tap on each cell the figure steps to, wherever the page shows them.
+export async function solveByTaps(page) {
+  let [row, col] = START;
+  for (const m of SOLUTION) {
+    row += STEP[m][0];
+    col += STEP[m][1];
+    await tap(page, ...cell(row, col));
+    await waitFrames(page, 6);
+  }
 }
 
 // A finger drag through the browser's own touch events.

@@ -51,10 +51,13 @@ const TorveloLayout = (() => {
 
   // What the puzzle and its banner share: the title, the music switch and the quit button,
   // and the side panel's texts, each where the other has it.
+  // On a taller phone the texts and the view's buttons stand halfway between the board and
+  // the page's buttons, which keep to the bottom.
+  const MID = {ay: 0.5};
   const UPRIGHT = [
     piece(F.title, 6, 12, 0.9), piece(F.top, 233, 2, 1.375),
-    piece(F.minimal, 4, 352, 0.9), piece(F.current, 4, 374, 0.9),
-    piece(F.record, 188, 352, 0.9), piece(F.deadEnd, 188, 404, 0.9),
+    piece(F.minimal, 4, 352, 0.9, MID), piece(F.current, 4, 374, 0.9, MID),
+    piece(F.record, 188, 352, 0.9, MID), piece(F.deadEnd, 188, 404, 0.9, MID),
   ];
   const SIDEWAYS = [
     piece(F.title, 6, 6, 0.62, {ax: 0}), piece(F.minimal, 6, 34, 0.8, {ax: 0}),
@@ -72,7 +75,7 @@ const TorveloLayout = (() => {
     // The puzzle's commands wait where the thumb rests, beside the pad: six places for five.
     'puzzle upright': {size: [360, 640], parts: UPRIGHT.concat([
       piece(F.board, 0, 54, 360 / 416),
-      piece(F.bar, 4, 430, 1.375), piece(F.hint, 272, 430, 1.375),
+      piece(F.bar, 4, 430, 1.375, MID), piece(F.hint, 272, 430, 1.375, MID),
       group('commands', [4, 486, 186, 152], 48, 12, 3, {ay: 1}),
       group('pad', [196, 486, 160, 152], 48, 8, 3, {ay: 1}),
     ])},
@@ -86,7 +89,7 @@ const TorveloLayout = (() => {
     // banner takes them) and, where the pad and commands were, the one button that goes on.
     'banner upright': {size: [360, 640], parts: UPRIGHT.concat([
       piece(F.cells, 0, 54, 360 / 416),
-      piece(F.banner, 0, 430, 360 / 464),
+      piece(F.banner, 0, 430, 360 / 464, MID),
       group('banner', [4, 470, 352, 166], 120, 16, 3, {ay: 1}),
     ])},
     'banner sideways': {size: [640, 360], parts: SIDEWAYS.concat([

@@ -68,9 +68,26 @@ const TorveloStorage = (() => {
     function lose(what, err) {
       if (!kept) return;
       kept = false;
-      if (db) db.close();
+      try { if (db) db.close(); } catch (e) { /* closing already */ }
       db = null;
       lost(what, err);
+    }
+
+    // A handler of an IndexedDB event whose failure (a write refused, its quota full, the
+    // database gone) costs the records, never the page: what it had stays in memory, the
+    // transaction is given up, and the console says so once.
+    function guarded(what, tx, handler) {
+      return (e) => {
+        try {
+          handler(e);
+        } catch (err) {
+          try {
+            const t = typeof tx === 'function' ? tx() : tx;
+            if (t) t.abort();
+          } catch (e2) { /* over already */ }
+          lose(what, err);
+        }
+      };
     }
 
     // What this tab's memory must hold: the stored copy with its own changes still on the way.
@@ -100,23 +117,23 @@ const TorveloStorage = (() => {
       try {
         tx = db.transaction(STORE, 'readwrite');
         const files = tx.objectStore(STORE);
-        files.get(key(change.name)).onsuccess = (e) => {
+        files.get(key(change.name)).onsuccess = guarded('saving refused', tx, (e) => {
           merged = mergeFile(textOf(e.target.result), change);
           if (merged === null) files.delete(key(change.name));
           else files.put(entry(merged), key(change.name));
-        };
+        });
       } catch (err) {
         storing = false;
         return lose('saving refused', err);
       }
-      tx.oncomplete = () => {
+      tx.oncomplete = guarded('saving refused', null, () => {
         storing = false;
         queue.shift();
         writeJournal();
         intoMemory(change.name, merged);
         if (channel) channel.postMessage(change.name);
         store();
-      };
+      });
       tx.onabort = () => {
         storing = false;
         lose('saving refused', tx.error);
@@ -128,7 +145,7 @@ const TorveloStorage = (() => {
       if (!db || typeof name !== 'string') return;
       try {
         const req = db.transaction(STORE, 'readonly').objectStore(STORE).get(key(name));
-        req.onsuccess = () => intoMemory(name, textOf(req.result));
+        req.onsuccess = guarded('storage refused', null, () => intoMemory(name, textOf(req.result)));
       } catch (err) { /* closed: nothing more comes in */ }
     }
 
@@ -185,7 +202,7 @@ const TorveloStorage = (() => {
           tx = db.transaction(STORE, 'readwrite');
           const files = tx.objectStore(STORE);
           const range = IDBKeyRange.bound(folder + '/', folder + '/\uffff');
-          files.openCursor(range).onsuccess = (e) => {
+          files.openCursor(range).onsuccess = guarded('storage refused', tx, (e) => {
             const cursor = e.target.result;
             if (cursor) {
               const text = textOf(cursor.value);
@@ -206,7 +223,7 @@ const TorveloStorage = (() => {
                 }
               }
             }
-          };
+          });
         } catch (err) {
           lose('storage refused', err);
           return done(null);
@@ -271,12 +288,12 @@ const TorveloStorage = (() => {
         lose('storage refused', err);
         return finish();
       }
-      req.onupgradeneeded = () => {
+      req.onupgradeneeded = guarded('storage refused', () => req.transaction, () => {
         const files = req.result.objectStoreNames.contains(STORE)
           ? req.transaction.objectStore(STORE) : req.result.createObjectStore(STORE);
         if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
-      };
-      req.onsuccess = () => {
+      });
+      req.onsuccess = guarded('storage refused', null, () => {
         if (settled || !kept) {
           req.result.close();
           return;
@@ -290,7 +307,7 @@ const TorveloStorage = (() => {
           channel.onmessage = (e) => refresh(e.data);
         }
         load(finish);
-      };
+      });
       req.onerror = () => {
         lose('storage refused', req.error);
         finish();

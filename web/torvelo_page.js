@@ -4,6 +4,7 @@ Module.torvelo = (() => {
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d', {alpha: false});
   let image = null;
+  const touchFirst = () => !!(window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches);
 
   const STORAGE = '/save';
 
@@ -259,9 +260,121 @@ Module.torvelo = (() => {
     } catch (err) { /* refused */ }
   }
 
+  // A touch-first page shows the frame in pieces laid out for the screen (page_layout.js);
+  // a desktop window shows it whole in the canvas. The layout follows what the game tells
+  // (its screen, the keys on offer, the view's top) and is settled before a frame of the
+  // screen is drawn, so nothing moves once it shows but on a rotation or a resize.
+  const layout = (() => {
+    const screenEl = document.getElementById('screen');
+    // The notch and rounded corners of a phone, as the browser reports them.
+    const inset = document.createElement('div');
+    inset.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(inset);
+    const state = {screen: null, names: '', keys: new Set(), viewTop: 0};
+    let current = null;  // the layout shown: pieces and button groups
+    let shown = [];      // its pieces' canvases
+    // The press under way: the piece it began on, through which its drag maps to its end
+    // (null for a press beside every piece, which acts on nothing to its end).
+    let press;
+    let due = true;
+
+    function room() {
+      const s = getComputedStyle(inset);
+      const top = parseFloat(s.paddingTop) || 0, left = parseFloat(s.paddingLeft) || 0;
+      return {left, top, w: innerWidth - left - (parseFloat(s.paddingRight) || 0),
+        h: innerHeight - top - (parseFloat(s.paddingBottom) || 0)};
+    }
+
+    function arrange() {
+      due = false;
+      if (!touchFirst()) {
+        if (current) {
+          shown.forEach((c) => c.remove());
+          shown = [];
+          current = null;
+          dispatchEvent(new CustomEvent('torvelo-layout'));
+        }
+        return;
+      }
+      const r = room();
+      const name = TorveloLayout.tableFor(state.screen, state.keys, state.viewTop, r.h >= r.w);
+      const next = TorveloLayout.place(name, r.w, r.h, r.left, r.top);
+      if (current && JSON.stringify(next) === JSON.stringify(current)) return;
+      // Another table is other pieces: new canvases, not old ones moved.
+      shown.forEach((c) => c.remove());
+      shown = next.pieces.map((p) => {
+        const c = document.createElement('canvas');
+        c.className = 'tv-piece';
+        c.width = p.frame[2];
+        c.height = p.frame[3];
+        c.dataset.frame = p.frame.join(' ');
+        c.style.cssText = `left:${p.left}px;top:${p.top}px;width:${p.width}px;height:${p.height}px`;
+        c.piece = p;
+        c.context = c.getContext('2d', {alpha: false});
+        screenEl.appendChild(c);
+        return c;
+      });
+      current = next;
+      draw();
+      dispatchEvent(new CustomEvent('torvelo-layout'));
+    }
+
+    function draw() {
+      if (!image) return;
+      for (const c of shown) {
+        const [x, y, w, h] = c.piece.frame;
+        c.context.drawImage(canvas, x, y, w, h, 0, 0, w, h);
+      }
+    }
+
+    // Laid out with the frame that shows the change, or, should no frame come with it,
+    // at the next animation frame from the frame that shows.
+    const again = () => {
+      if (due) return;
+      due = true;
+      requestAnimationFrame(() => { if (due) arrange(); });
+    };
+    addEventListener('resize', () => { arrange(); });
+    addEventListener('orientationchange', () => { arrange(); });
+
+    return {
+      state,
+      current: () => current,
+      screen(name) { if (name !== state.screen) { state.screen = name; again(); } },
+      keys(names) {
+        const keys = new Set(names.split(' ').filter(Boolean));
+        document.body.dataset.keys = names;
+        if (names !== state.names) {
+          state.names = names;
+          state.keys = keys;
+          again();
+        }
+      },
+      viewTop(y) { if (y !== state.viewTop) { state.viewTop = y; again(); } },
+      // Before each frame is drawn: the layout it needs.
+      beforeFrame() { if (due) arrange(); },
+      afterFrame: draw,
+      // Where a whole frame would lie for a pointer event at (x, y) (phase 0 a press, 1 a
+      // move, 2 a release), or null where it acts on nothing.
+      pointerRect(x, y, phase) {
+        if (!current) return canvas.getBoundingClientRect();
+        let p;
+        if (phase === 0) {
+          p = press = {piece: TorveloLayout.pieceAt(current, x, y)};
+        } else {
+          p = press || (phase === 1 ? {piece: TorveloLayout.pieceAt(current, x, y)} : {piece: null});
+          if (phase === 2) press = undefined;
+        }
+        return p.piece && TorveloLayout.frameRect(p.piece);
+      },
+    };
+  })();
+
   return {
     stats,
     music,
+    layout,
     mountStorage,
     storage,
     storageKept: () => storage.kept(),
@@ -272,11 +385,13 @@ Module.torvelo = (() => {
       return text;
     },
     present(pixels, width, height) {
+      layout.beforeFrame();
       if (!image || image.width !== width || image.height !== height) {
         image = context.createImageData(width, height);
       }
       image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
       context.putImageData(image, 0, 0);
+      layout.afterFrame();
       stats.frames++;
       if (stats.firstFrameMs === null) {
         stats.firstFrameMs = performance.now();
@@ -284,10 +399,8 @@ Module.torvelo = (() => {
         setTimeout(() => music.preload().then(keepSiteOffline), 0);
       }
     },
-    canvasRect() { return canvas.getBoundingClientRect(); },
-    touchFirst() {
-      return !!(window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches);
-    },
+    pointerRect: (x, y, phase) => layout.pointerRect(x, y, phase),
+    touchFirst,
     ended() {
       const reopen = () => (storage.busy() ? setTimeout(reopen, 20) : location.reload());
       reopen();
@@ -297,7 +410,10 @@ Module.torvelo = (() => {
     pointerHidden(hidden) { canvas.style.cursor = hidden ? 'none' : ''; },
     screen(name) {
       document.body.dataset.screen = name;
+      layout.screen(name);
     },
+    keys: (names) => layout.keys(names),
+    viewTop: (y) => layout.viewTop(y),
     stepTime(ms) {
       stats.gameFrames++;
       stats.steps.push(ms);

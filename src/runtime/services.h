@@ -50,6 +50,9 @@ struct Platform {
   bool fullscreen = false;       // the backend applies changes at the end of the frame
   bool system_pointer_hidden = false;
   std::string pointer_sprite;  // the image the game draws at the pointer; empty for none
+  // False where the pointer is a finger, which leaves nothing on the screen for the image
+  // to mark: the backend's say, whatever the game asks.
+  bool pointer_image_shown = true;
   // The keys that do something on the screen as it is now, for a backend that can put
   // buttons of its own beside the view; empty where the game wants none.
   std::vector<Key> offered_keys;

@@ -220,7 +220,7 @@ void World::draw() {
     if (counts(*i)) run_handler([this, i] { i->on_draw(canvas_); });
   }
   canvas_.set_offset(0, 0);
-  if (!platform_.pointer_sprite.empty()) {
+  if (!platform_.pointer_sprite.empty() && platform_.pointer_image_shown) {
     canvas_.image(assets_.sprite(platform_.pointer_sprite), 0, std::floor(input_.pointer_x),
                   std::floor(input_.pointer_y));
   }

@@ -12,6 +12,8 @@ using rt::Key;
 const std::vector<Key> kIndexKeys = {Key::PageUp, Key::PageDown};
 // Undo, restart, back to the index, music, hint.
 const std::vector<Key> kPuzzleKeys = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F6, Key::F8};
+// Under the banner, the key that closes it: on the puzzle screen it chooses no scheme.
+const std::vector<Key> kBannerKeys = {Key::Space};
 const std::vector<Key> kNone;
 
 }  // namespace
@@ -21,7 +23,7 @@ const std::vector<rt::Key>& offered_keys(controller& c) {
   const std::string& screen = c.world().screen();
   if (screen == kScreenIndex) return kIndexKeys;
   // The banner takes no command: a tap on it, or the confirm key, goes on to the index.
-  if (screen == kScreenPuzzle && !c.world().exists<solved>()) return kPuzzleKeys;
+  if (screen == kScreenPuzzle) return c.world().exists<solved>() ? kBannerKeys : kPuzzleKeys;
   return kNone;
 }
 

@@ -57,7 +57,20 @@ TEST(OfferedKeys, FollowThePlayFromIntroToBanner) {
   run.tap(Key::Right);  // pushes the only box onto its target
   run.frames(1);
   ASSERT_TRUE(run.world().exists<tv::solved>());
-  EXPECT_EQ(offered(run), Keys{}) << "the banner takes no command";
+  EXPECT_EQ(offered(run), Keys{Key::Space}) << "the banner takes no command, only the key that closes it";
+  run.tap(Key::Space);
+  run.frames(1);
+  ASSERT_FALSE(run.world().exists<tv::solved>()) << "and that key closes it";
+  ASSERT_EQ(run.world().screen(), "index");
+  EXPECT_EQ(offered(run), kIndex);
+
+  // Closed by a tap instead, which leaves at once.
+  run.c().mCurrentPuzzle = 1;
+  run.world().goto_screen("puzzle");
+  run.frames(32);
+  run.tap(Key::Right);
+  run.frames(1);
+  ASSERT_TRUE(run.world().exists<tv::solved>());
   run.click(320, 200);
   run.frames(1);
   ASSERT_EQ(run.world().screen(), "index");

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   START, SOLUTION, STEP, cell, shots, startBrowser, stopBrowser, browser, open, load, frames, waitFrames,
-  waitScreen, regionKey, bannerShown, tap, drag, settle, viewToPage,
+  waitScreen, regionKey, bannerShown, tap, drag, settle, viewToPage, solveByTaps,
 } from './support.mjs';
 
 before(startBrowser);
@@ -23,14 +23,16 @@ test('played by touch on a phone, the record survives a reload', async () => {
   const firstFrame = await page.evaluate(() => Module.torvelo.stats.firstFrameMs);
   console.log(`# phone: first frame ${firstFrame.toFixed(0)} ms after navigation start (wall ${Date.now() - t0} ms)`);
   assert.equal(await page.evaluate(() => Module.torvelo.touchFirst()), true, 'a phone is touch-first');
-  // As wide as the phone, at its top (the room below is for the page's own buttons), its
-  // pixels kept sharp.
+  // The intro as wide as the phone, in the middle of its height, its pixels kept sharp;
+  // the canvas of the whole frame is not shown.
   const layout = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    return { ...c.getBoundingClientRect().toJSON(), rendering: getComputedStyle(c).imageRendering };
+    const c = document.querySelector('.tv-piece');
+    return { ...c.getBoundingClientRect().toJSON(), rendering: getComputedStyle(c).imageRendering,
+      canvas: getComputedStyle(document.getElementById('canvas')).display };
   });
-  assert.deepEqual([layout.x, layout.width, layout.height, layout.y], [0, 412, 257.5, 0]);
+  assert.deepEqual([layout.x, layout.width, layout.height, layout.y], [0, 412, 257.5, (860 - 257.5) / 2]);
   assert.equal(layout.rendering, 'pixelated');
+  assert.equal(layout.canvas, 'none');
   await page.screenshot({ path: path.join(shots, 'phone-intro.png') });
 
   // Nothing sounds before the first touch; the touch starts the player, and libopenmpt
@@ -57,11 +59,11 @@ test('played by touch on a phone, the record survives a reload', async () => {
   assert.equal(await page.evaluate(() => Module.torvelo.stats.frames), presented, 'a still frame is not presented again');
   await page.screenshot({ path: path.join(shots, 'phone-index.png') });
   // Up to the second page and back.
-  await drag(page, [300, 300], [300, 170]);
+  await drag(page, [200, 300], [200, 170]);
   const page2 = await settle(page);
   assert.notEqual(page2, page1, 'the drag turned the page');
   await page.screenshot({ path: path.join(shots, 'phone-index-page2.png') });
-  await drag(page, [300, 170], [300, 300]);
+  await drag(page, [200, 170], [200, 300]);
   assert.equal(await settle(page), page1, 'the drag back showed the first page again');
   assert.equal(await page.evaluate(() => document.body.dataset.screen), 'index');
 
@@ -69,13 +71,7 @@ test('played by touch on a phone, the record survives a reload', async () => {
   await waitScreen(page, 'puzzle');
   assert.equal(await bannerShown(page), false);
   const pressesBefore = await page.evaluate(() => Module.torvelo.stats.presses);
-  let [row, col] = START;
-  for (const m of SOLUTION) {
-    row += STEP[m][0];
-    col += STEP[m][1];
-    await tap(page, ...cell(row, col));
-    await waitFrames(page, 6);
-  }
+  await solveByTaps(page);
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses) - pressesBefore, SOLUTION.length,
     'each tap is one press: the mouse events the browser sends after a touch are not another');
   await page.waitForFunction(() => true);

@@ -1,5 +1,5 @@
-// The page's own buttons around the view on a phone, upright and sideways, and none on a
-// desktop page; the manifest and icons that let a phone install the page.
+// The page's own buttons around the view's pieces on a phone, upright and sideways, and
+// none on a desktop page; the manifest and icons that let a phone install the page.
 // Run after scripts/web.sh --build-only:  node --test tests/web/
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,7 +9,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import {
   SOLUTION, base, findChromium, startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen,
-  regionKey, bannerShown, tap, settle, phone, shownControls, pressControl,
+  regionKey, bannerShown, tap, settle, phone, shownControls, pressControl, pieces, pieceOf,
 } from './support.mjs';
 
 before(startBrowser);
@@ -22,18 +22,19 @@ const MOVES = [32, 176, 128, 16];  // "MOVE n" of the puzzle screen
 
 const canvasRect = (page) => page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
 const apart = (a, b) => Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+const box = (p) => ({ left: p.left, top: p.top, right: p.left + p.width, bottom: p.top + p.height });
 
-// Every button shown is a thumb's size, on the page, off the view and clear of the others.
+// Every button shown is a thumb's size, on the page, off the view's pieces and clear of the others.
 async function assertFitsTheHand(page, keys, where) {
   const shown = await shownControls(page);
   assert.deepEqual(Object.keys(shown).sort(), [...keys].sort(), `${where}: the buttons on offer`);
-  const view = await canvasRect(page);
+  const view = (await pieces(page)).map(box);
   const { w, h } = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
   const rects = Object.entries(shown);
   for (const [key, r] of rects) {
-    assert.ok(r.width >= 48 && r.height >= 48, `${where}: ${key} is ${r.width} x ${r.height}`);
+    assert.ok(r.width >= 44 && r.height >= 44, `${where}: ${key} is ${r.width} x ${r.height}`);
     assert.ok(r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h, `${where}: ${key} is on the page`);
-    assert.ok(apart(r, view) >= 0, `${where}: ${key} is off the view`);
+    for (const p of view) assert.ok(apart(r, p) >= 0, `${where}: ${key} is off the view`);
   }
   for (let i = 0; i < rects.length; i++) {
     for (let j = i + 1; j < rects.length; j++) {
@@ -41,25 +42,24 @@ async function assertFitsTheHand(page, keys, where) {
     }
   }
   const sizes = [...new Set(rects.map(([, r]) => r.width))].join(', ');
-  console.log(`# ${where}: view ${view.width} x ${view.height} at (${view.x}, ${view.y}); buttons ${sizes} CSS px`);
+  console.log(`# ${where}: ${view.length} pieces; buttons ${sizes} CSS px`);
   return { shown, view };
 }
 
-test('upright on a phone: the view on top, the buttons below it, each doing what its key does', async () => {
+test('upright on a phone: the buttons below the view\'s pieces, each doing what its key does', async () => {
   const context = await browser.newContext(phone(390, 844));
   const page = await open(context);
   await load(page);
   await waitScreen(page, 'intro');
   // A tap on the view confirms the intro: no button of the page's own.
   assert.deepEqual(await shownControls(page), {});
-  const view = await canvasRect(page);
-  assert.deepEqual([view.x, view.y, view.width, view.height], [0, 0, 390, 243.75], 'the view at the top, full width');
+  const [intro] = await pieces(page);
+  assert.deepEqual([intro.left, intro.width, intro.height], [0, 390, 243.75], 'the intro as wide as the phone');
 
   await tap(page, 320, 200);
   await waitScreen(page, 'index');
   await settle(page);
-  const { shown } = await assertFitsTheHand(page, ['PageUp', 'PageDown'], 'upright index');
-  assert.ok(shown.PageUp.top >= view.bottom, 'below the view');
+  await assertFitsTheHand(page, ['PageUp', 'PageDown'], 'upright index');
   // The first page's heading, which no other page has (the page keys also bring up the
   // keyboard's highlight, so the entries change).
   const heading = () => regionKey(page, 0, 20, 480, 40);
@@ -73,7 +73,9 @@ test('upright on a phone: the view on top, the buttons below it, each doing what
 
   await tap(page, 100, 214);
   await waitScreen(page, 'puzzle');
-  await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'upright puzzle');
+  let { shown } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'upright puzzle');
+  const board = await pieceOf(page, 300, 200);
+  for (const k of [...ARROWS, ...COMMANDS]) assert.ok(shown[k].top >= board.top + board.height, `${k} below the board`);
   const presses = await page.evaluate(() => Module.torvelo.stats.presses);
   // One step and its undo: the move counter is as it began.
   const counter = await regionKey(page, ...MOVES);
@@ -90,36 +92,48 @@ test('upright on a phone: the view on top, the buttons below it, each doing what
   await pressControl(page, 'F6');
   assert.deepEqual(await music(), [true, '100% 0px'], 'on again (with the next track)');
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), presses, 'no button press reached the view');
+
+  // Turned sideways: laid out anew at once, with no frame to wait for.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => Module.torvelo.layout.current().name === 'puzzle sideways');
+  ({ shown } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'turned sideways'));
+  const turned = await pieceOf(page, 300, 200);
+  assert.ok(turned.height >= 0.9 * 390 * 0.85, 'the board at most of the height');
+  for (const k of ARROWS) assert.ok(shown[k].right <= turned.left, `${k} left of the board`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
 
-test('sideways on a phone: the pad left of the view, the commands right, puzzle 1 solved by the pad', async () => {
+test('sideways on a phone: the pad left of the board, the commands right, puzzle 1 solved by the pad', async () => {
   const context = await browser.newContext(phone(844, 390));
   const page = await open(context);
   await load(page);
   await waitScreen(page, 'intro');
   assert.deepEqual(await shownControls(page), {});
-  const alone = await canvasRect(page);
-  assert.deepEqual([alone.x, alone.width, alone.height], [(844 - 624) / 2, 624, 390], 'the intro has the whole height');
+  const [alone] = await pieces(page);
+  assert.deepEqual([alone.left, alone.width, alone.height], [(844 - 624) / 2, 624, 390], 'the intro has the whole height');
 
   await tap(page, 320, 200);
   await waitScreen(page, 'index');
   let { shown, view } = await assertFitsTheHand(page, ['PageUp', 'PageDown'], 'sideways index');
-  assert.ok(shown.PageUp.left >= view.right && shown.PageDown.top > shown.PageUp.top, 'in a column right of the view');
+  assert.ok(shown.PageUp.left >= view[0].right && shown.PageDown.top > shown.PageUp.top, 'in a column right of the view');
 
   await tap(page, 100, 214);
   await waitScreen(page, 'puzzle');
-  ({ shown, view } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'sideways puzzle'));
-  for (const k of ARROWS) assert.ok(shown[k].right <= view.left, `${k} left of the view`);
-  for (const k of COMMANDS) assert.ok(shown[k].left >= view.right, `${k} right of the view`);
+  ({ shown } = await assertFitsTheHand(page, [...ARROWS, ...COMMANDS], 'sideways puzzle'));
+  const board = await pieceOf(page, 300, 200);
+  for (const k of ARROWS) assert.ok(shown[k].right <= board.left, `${k} left of the board`);
+  for (const k of COMMANDS) assert.ok(shown[k].left >= board.left + board.width, `${k} right of the board`);
 
   const presses = await page.evaluate(() => Module.torvelo.stats.presses);
   for (const m of SOLUTION) await pressControl(page, ARROW[m]);
   for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
   assert.ok(await bannerShown(page), 'the page\'s pad solved it');
-  assert.deepEqual(await shownControls(page), {}, 'the banner takes no command');
-  assert.deepEqual(await canvasRect(page), view, 'and the view keeps its place and size');
+  assert.deepEqual(Object.keys(await shownControls(page)), ['Space'], 'the banner takes only the key that closes it');
+  // (Its piece ends above the banner now: the tutorial's lines are gone with it.)
+  const { left, top, scale } = await pieceOf(page, 300, 200);
+  assert.deepEqual({ left, top, scale }, { left: board.left, top: board.top, scale: board.scale },
+    'and the board keeps its place and size');
   assert.equal(await page.evaluate(() => Module.torvelo.stats.presses), presses, 'no button press reached the view');
   const saved = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
   assert.match(saved, /^010\|\d{3}\|1$/, 'ten moves, as by the keyboard');

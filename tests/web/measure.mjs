@@ -34,9 +34,9 @@ try {
     await waitFrames(page, 120);
     await page.keyboard.press('Enter');
     await waitScreen(page, 'index');
-    await drag(page, [300, 300], [300, 170]);
+    await drag(page, [200, 300], [200, 170]);
     await waitFrames(page, 30);
-    await drag(page, [300, 170], [300, 300]);
+    await drag(page, [200, 170], [200, 300]);
     await waitFrames(page, 30);
     await page.keyboard.press('Space');
     await waitScreen(page, 'puzzle');

@@ -236,3 +236,48 @@ test('without a working IndexedDB the game plays on, keeps no records and says s
     await context.close();
   }
 });
+
+test('a write refused for its quota costs the records, never the page', async () => {
+  const cases = {
+    // Some browsers refuse the write itself, in the middle of the page's own handler.
+    'a write that throws': { init: () => page => page.evaluate(() => {
+      IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    }) },
+    // Chromium takes the write and aborts its transaction later: a small quota, set before
+    // the page opens its database, then filled by another database of the same site.
+    'a full quota': { quota: 100000, init: () => (page) => page.evaluate(() => new Promise((ok) => {
+      const req = indexedDB.open('filler', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('s');
+      req.onsuccess = () => {
+        const tx = req.result.transaction('s', 'readwrite');
+        tx.objectStore('s').put(new Uint8Array(200000), 'k');
+        tx.oncomplete = tx.onabort = ok;
+      };
+    })) },
+  };
+  for (const [name, c] of Object.entries(cases)) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 500 }, serviceWorkers: 'block' });
+    const page = await open(context);
+    if (c.quota) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(base).origin, quotaSize: c.quota });
+    }
+    await load(page);
+    if (c.init) await c.init()(page);
+    await toIndex(page);
+    await page.keyboard.press('Space');
+    await solve(page, SOLUTION);
+    await page.keyboard.press('Space');
+    await waitScreen(page, 'index');
+    const said = page.lines.filter((l) => l.includes('keeps no records'));
+    console.log(`# ${name}: ${said.join(' / ') || 'stored'}`);
+    assert.equal(said.length, 1, `${name}: said once`);
+    // The game plays on with what it has: the record in memory, on the index.
+    const memory = await page.evaluate(() => FS.readFile('/save/torvelo.sav', { encoding: 'utf8' }).split('\n')[0]);
+    assert.match(memory, /^010\|\d{3}\|1$/, name);
+    await page.keyboard.press('Space');
+    await waitScreen(page, 'puzzle');
+    assert.deepEqual(page.errors, [], name);
+    await context.close();
+  }
+});

@@ -10,7 +10,8 @@ import { chromium } from 'playwright-core';
 import { siteHandler } from '../../scripts/serve.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const site = path.join(root, 'build-web/site');
+// Another build's site may be served instead, to measure it beside this one.
+export const site = process.env.TORVELO_SITE ? path.resolve(process.env.TORVELO_SITE) : path.join(root, 'build-web/site');
 export const shots = path.join(root, 'build-web/screenshots');
 export const VIEW_W = 640, VIEW_H = 400;
 
@@ -111,18 +112,50 @@ export async function bannerShown(page) {
   }, [VIEW_W, VIEW_H]);
 }
 
-export async function viewToPage(page, vx, vy) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('canvas').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+// The pieces of the view a touch-first page shows, each with the rectangle of the frame it
+// shows and its box on the page, read from what the page draws; on a desktop page, the
+// whole canvas.
+export async function pieces(page) {
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('.tv-piece')];
+    const all = shown.length ? shown : [document.getElementById('canvas')];
+    return all.map((el) => {
+      const b = el.getBoundingClientRect();
+      const frame = el.dataset.frame ? el.dataset.frame.split(' ').map(Number) : [0, 0, el.width, el.height];
+      return { frame, left: b.left, top: b.top, width: b.width, height: b.height, scale: b.width / frame[2] };
+    });
   });
-  return [r.left + (vx + 0.5) * r.width / VIEW_W, r.top + (vy + 0.5) * r.height / VIEW_H];
+}
+
+// The piece that shows a point of the frame (the first, should two show it).
+export async function pieceOf(page, vx, vy) {
+  const p = (await pieces(page)).find(({ frame: [x, y, w, h] }) => vx >= x && vx < x + w && vy >= y && vy < y + h);
+  assert.ok(p, `a piece shows (${vx}, ${vy}) of the view`);
+  return p;
+}
+
+// Where a rectangle of the frame shows on the page, through the piece that shows its corner.
+export async function frameBox(page, [x, y, w, h]) {
+  const p = await pieceOf(page, x, y);
+  const left = p.left + (x - p.frame[0]) * p.scale, top = p.top + (y - p.frame[1]) * p.scale;
+  return { left, top, width: w * p.scale, height: h * p.scale, right: left + w * p.scale, bottom: top + h * p.scale,
+    scale: p.scale };
+}
+
+// Where a point of the frame shows on the page: the middle of its pixel.
+export async function viewToPage(page, vx, vy) {
+  const p = await pieceOf(page, vx, vy);
+  return [p.left + (vx - p.frame[0] + 0.5) * p.scale, p.top + (vy - p.frame[1] + 0.5) * p.scale];
 }
 
 // A finger held for a few frames, as a real tap is; the browser follows the lift with
 // mouse events of its own, which must not count as a second press.
 export async function tap(page, vx, vy) {
-  const [x, y] = await viewToPage(page, vx, vy);
+  await tapAt(page, ...await viewToPage(page, vx, vy));
+}
+
+// The same at a point of the page.
+export async function tapAt(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
   await waitFrames(page, 4);
@@ -131,11 +164,24 @@ export async function tap(page, vx, vy) {
   await waitFrames(page, 3);
 }
 
+// Puzzle 1 solved by a tap on each cell the figure steps to, wherever the page shows them.
+export async function solveByTaps(page) {
+  let [row, col] = START;
+  for (const m of SOLUTION) {
+    row += STEP[m][0];
+    col += STEP[m][1];
+    await tap(page, ...cell(row, col));
+    await waitFrames(page, 6);
+  }
+}
+
 // A finger drag through the browser's own touch events.
 export async function drag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
-  const [x0, y0] = await viewToPage(page, ...from);
-  const [x1, y1] = await viewToPage(page, ...to);
+  // The whole drag through the piece it starts on, as the page maps it.
+  const p = await pieceOf(page, ...from);
+  const [x0, y0] = [from[0], from[1]].map((v, i) => p[i ? 'top' : 'left'] + (v - p.frame[i] + 0.5) * p.scale);
+  const [x1, y1] = [to[0], to[1]].map((v, i) => p[i ? 'top' : 'left'] + (v - p.frame[i] + 0.5) * p.scale);
   const point = (t) => [{ x: x0 + (x1 - x0) * t, y: y0 + (y1 - y0) * t, id: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
   for (let i = 1; i <= steps; i++) {

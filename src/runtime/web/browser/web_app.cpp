@@ -20,12 +20,17 @@
 EM_JS(void, tv_present, (const std::uint8_t* pixels, int width, int height), {
   Module.torvelo.present(pixels, width, height);
 });
-EM_JS(void, tv_canvas_rect, (double* out), {
-  const r = Module.torvelo.canvasRect();
+// Where a whole frame would lie for a pointer at (x, y) of the page: the canvas on a
+// desktop, the frame around the piece under the finger on a phone; 0 where the pointer
+// acts on nothing of the view (beside the pieces of a phone's layout).
+EM_JS(int, tv_pointer_rect, (double x, double y, int phase, double* out), {
+  const r = Module.torvelo.pointerRect(x, y, phase);
+  if (!r) return 0;
   HEAPF64[(out >> 3) + 0] = r.left;
   HEAPF64[(out >> 3) + 1] = r.top;
   HEAPF64[(out >> 3) + 2] = r.width;
   HEAPF64[(out >> 3) + 3] = r.height;
+  return 1;
 });
 // Every opening of the page plays with other random numbers.
 EM_JS(double, tv_seed, (), { return Math.floor(Math.random() * 4294967296) * 1024 + (Date.now() % 1024); });
@@ -47,8 +52,10 @@ EM_JS(void, tv_ended, (), { Module.torvelo.ended(); });
 EM_JS(void, tv_step_time, (double ms), { Module.torvelo.stepTime(ms); });
 EM_JS(void, tv_pointer_press, (), { Module.torvelo.stats.presses++; });
 EM_JS(void, tv_screen, (const char* name), { Module.torvelo.screen(UTF8ToString(name)); });
-// The page's own buttons read the keys on offer from the body, as the tests read the screen.
-EM_JS(void, tv_offered_keys, (const char* names), { document.body.dataset.keys = UTF8ToString(names); });
+// The view's top: on the index, which of its pages is shown.
+EM_JS(void, tv_view_top, (double y), { Module.torvelo.viewTop(y); });
+// The page lays itself out by them, and its own buttons show them.
+EM_JS(void, tv_offered_keys, (const char* names), { Module.torvelo.keys(UTF8ToString(names)); });
 EM_JS(void, tv_music_unlock, (), { Module.torvelo.music.unlock(); });
 EM_JS(void, tv_music_gesture, (), { Module.torvelo.music.gesture(); });
 EM_JS(void, tv_music_play, (const char* path, double volume), {
@@ -131,6 +138,7 @@ class Browser {
   double last_touch_ms_ = -1e9;
   bool mouse_down_ = false;
   std::string screen_;
+  double view_top_ = -1;
   std::vector<Key> offered_keys_;
 
   FullscreenSync fullscreen_;
@@ -141,7 +149,11 @@ Browser::Browser(const WebOptions& options, Assets assets)
     : music_(options.music_folder), audio_(music_) {
   Platform platform;
   // A phone or tablet browser: the game lays itself out for touch as on Android.
-  platform.kind = tv_touch_first() ? PlatformKind::Android : PlatformKind::Other;
+  const bool touch_first = tv_touch_first() != 0;
+  platform.kind = touch_first ? PlatformKind::Android : PlatformKind::Other;
+  // A finger leaves no pointer on the screen to mark: the game's image for it shows only
+  // once a mouse is used.
+  platform.pointer_image_shown = !touch_first;
   platform.debug_sink = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -193,6 +205,10 @@ void Browser::refresh() {
       // The page shows which screen is up, for tests and for the page's own styling.
       screen_ = world_->screen();
       tv_screen(screen_.c_str());
+    }
+    if (world_->view_y != view_top_) {
+      view_top_ = world_->view_y;
+      tv_view_top(view_top_);
     }
     offer_keys();
     input_.next_frame();
@@ -264,7 +280,8 @@ void Browser::offer_keys() {
   std::string names;
   for (Key k : keys) {
     if (!names.empty()) names += ' ';
-    names += browser_key_name(k);
+    // The space bar's key is a blank, which would not stand out in a list of names.
+    names += k == Key::Space ? std::string_view("Space") : browser_key_name(k);
   }
   tv_offered_keys(names.c_str());
 }
@@ -283,7 +300,8 @@ void Browser::release_everything() {
 
 void Browser::pointer(PageEvent::Type type, double page_x, double page_y) {
   double rect[4];
-  tv_canvas_rect(rect);
+  const int phase = type == PageEvent::Type::PointerDown ? 0 : type == PageEvent::Type::PointerUp ? 2 : 1;
+  if (!tv_pointer_rect(page_x, page_y, phase, rect)) return;
   PageEvent e;
   e.type = type;
   // A bogus position keeps the last one the game was given.
@@ -320,6 +338,7 @@ EM_BOOL Browser::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
   if (emscripten_get_now() - b.last_touch_ms_ < kSynthesisedMouseMs) return EM_FALSE;
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      b.world_->platform().pointer_image_shown = true;
       if (e->button != 0) return EM_FALSE;
       b.mouse_down_ = true;
       b.pointer(PageEvent::Type::PointerDown, e->clientX, e->clientY);
@@ -331,6 +350,7 @@ EM_BOOL Browser::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
       b.pointer(PageEvent::Type::PointerUp, e->clientX, e->clientY);
       return EM_FALSE;
     default:
+      b.world_->platform().pointer_image_shown = true;
       b.pointer(PageEvent::Type::PointerMove, e->clientX, e->clientY);
       return EM_FALSE;
   }
@@ -339,6 +359,7 @@ EM_BOOL Browser::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
 EM_BOOL Browser::on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto& b = *static_cast<Browser*>(self);
   b.last_touch_ms_ = emscripten_get_now();
+  b.world_->platform().pointer_image_shown = false;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;

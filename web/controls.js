@@ -22,6 +22,7 @@
     {key: 'PageUp', label: 'Page up', image: 'up'},
     {key: 'PageDown', label: 'Page down', image: 'down'},
     {key: 'F1', label: 'Undo', image: 'undo'},
+    {key: 'F9', label: 'Redo', image: 'redo'},
     {key: 'F2', label: 'Restart', image: 'restart'},
     {key: 'F3', label: 'Puzzle index', image: 'index'},
     {key: 'F6', label: 'Music', image: 'music', frames: 2},

@@ -48,6 +48,8 @@ struct Platform {
   // Android's device information ("DEVICE" -> name); absent on the desktop.
   std::optional<std::map<std::string, std::string>> device_info;
   bool fullscreen = false;       // the backend applies changes at the end of the frame
+  // The frames must never wait for a disk: the world's file writer writes on a thread.
+  bool files_on_thread = false;
   bool system_pointer_hidden = false;
   std::string pointer_sprite;  // the image the game draws at the pointer; empty for none
   // The keys that do something on the screen as it is now, for a backend that can put

@@ -13,10 +13,11 @@ std::vector<std::string> within(std::vector<std::string> lines, const ReadLimits
 
 }  // namespace
 
-FileWriter::FileWriter(Storage& storage, bool threaded)
-    : storage_(storage), threaded_(threaded && storage.has_folder()) {}
+FileWriter::FileWriter(Storage& storage, FileWrites when)
+    : storage_(storage), when_(storage.has_folder() ? when : FileWrites::at_once) {}
 
 FileWriter::~FileWriter() {
+  if (when_ == FileWrites::at_flush) write_waiting();
   if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
@@ -39,7 +40,7 @@ void FileWriter::apply(Storage& storage, const std::string& name, const Change& 
 }
 
 void FileWriter::hand_over(const std::string& name, Change change) {
-  if (!threaded_) {
+  if (when_ == FileWrites::at_once) {
     apply(storage_, name, change);
     std::lock_guard lock(mutex_);
     ++written_;
@@ -48,9 +49,20 @@ void FileWriter::hand_over(const std::string& name, Change change) {
   {
     std::lock_guard lock(mutex_);
     waiting_[name] = std::move(change);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (when_ == FileWrites::on_thread && !thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
-  wake_.notify_one();
+  if (when_ == FileWrites::on_thread) wake_.notify_one();
+}
+
+void FileWriter::write_waiting() {
+  std::map<std::string, Change> changes;
+  {
+    std::lock_guard lock(mutex_);
+    changes.swap(waiting_);
+  }
+  for (const auto& [name, change] : changes) apply(storage_, name, change);
+  std::lock_guard lock(mutex_);
+  written_ += changes.size();
 }
 
 void FileWriter::run() {
@@ -72,7 +84,8 @@ void FileWriter::run() {
 }
 
 void FileWriter::flush() {
-  if (!threaded_) return;
+  if (when_ == FileWrites::at_flush) write_waiting();
+  if (when_ != FileWrites::on_thread) return;
   std::unique_lock lock(mutex_);
   done_.wait(lock, [this] { return waiting_.empty() && writing_.empty(); });
 }

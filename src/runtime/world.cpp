@@ -51,7 +51,7 @@ World::World(Assets assets, Storage storage, Audio& audio, Platform platform, st
       storage_(std::move(storage)),
       audio_(audio),
       platform_(std::move(platform)),
-      writer_(storage_, platform_.files_on_thread),
+      writer_(storage_, platform_.file_writes),
       random_(seed) {}
 
 World::~World() = default;

@@ -126,8 +126,8 @@ class World {
   const Audio& audio() const { return audio_; }
   Storage& storage() { return storage_; }
   const Storage& storage() const { return storage_; }
-  // For files that change with play: written on a thread of their own where the
-  // platform asks for it (Platform::files_on_thread), else at once through storage().
+  // For files that change with play, written as the platform asks
+  // (Platform::file_writes): on a thread, at a flush, or at once through storage().
   FileWriter& writer() { return writer_; }
   const FileWriter& writer() const { return writer_; }
   Random& random() { return random_; }

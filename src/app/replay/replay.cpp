@@ -313,6 +313,8 @@ int run_script(const Options& options, const std::string& assets_folder,
           closed = true;
           break;
         case Command::Type::Dump: {
+          // The files as the game has them: what it handed its file writer is written first.
+          h.world().writer().flush();
           std::ofstream out(c.text);
           // Files and puzzle rows may hold any bytes: what is not UTF-8 is dumped replaced.
           out << tv::dump_state(h.world(), game).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)

@@ -105,7 +105,7 @@ void Desktop::start_world(Assets assets, World::GameStart game_start) {
   platform.kind = PlatformKind::Android;
 #endif
   // A disk that is slow, busy or asleep holds up the writer's thread, never a frame.
-  platform.files_on_thread = true;
+  platform.file_writes = FileWrites::on_thread;
   platform.debug_sink = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);

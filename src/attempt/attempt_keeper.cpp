@@ -56,6 +56,8 @@ void attempt_keeper::puzzle_opened() {
   ControllerState& c = ctl(world());
   kept_ = false;
   timer[0] = -1;
+  // Read now, with the puzzle just read from the same file, and never at a move.
+  identity();
   const auto lines = world().writer().read_lines(kAttemptFile, attempt_read_limits());
   const auto a = lines ? read_attempt(*lines) : std::nullopt;
   if (a && a->puzzle == c.mCurrentPuzzle && c.mLimit != -1 && a->puzzles == identity()) {

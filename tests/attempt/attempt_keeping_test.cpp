@@ -81,15 +81,7 @@ std::optional<std::string> file(const fs::path& folder, const char* name) {
 constexpr const char* kPlay = "r.r.d.lur..<<";
 
 // Room to walk, and a box two pushes from its target: on puzzle 1, with the tutorial.
-const char* kRoomy =
-    "#######\r\n"
-    "#     #\r\n"
-    "#@ $ .#\r\n"
-    "#     #\r\n"
-    "#######\r\n"
-    "Title: Level 1\r\n"
-    "Author: Test\r\n"
-    "Limit: 3\r\n";
+const char* const kRoomy = test::kOneBoxPuzzle;
 
 class AttemptKeeping : public ::testing::Test {
  protected:

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The desktop game ended from outside with a puzzle open, as a player's machine ends it,
-# then started again: killed (SIGKILL) half a second and a second after its last move, and
-# closed by its window. Each time it plays the same ten moves on puzzle 1 (a push among
-# them) under Xvfb, and the kept attempt's file then says how many survived. The next start
-# opens the puzzle, makes one move more and is closed by its window: the file must then
-# hold the eleven, which only a start that had the ten back can write.
+# then started again: killed (SIGKILL) half a second and a second after its last move,
+# ended (SIGTERM, as a system going down asks) and closed by its window. Each time it plays
+# the same ten moves on puzzle 1 (a push among them) under Xvfb, and the kept attempt's
+# file then says how many survived. The next start opens the puzzle, makes one move more
+# and is closed by its window: the file must then hold the eleven, which only a start that
+# had the ten back can write.
 #
 #   tests/desktop/endings.sh BUILD_DIR        ROUNDS=3 by default
 #
 # Prints the moves lost per kind of ending. Exits 0 when no kill lost more than the moves
 # of the last half second (here: none, the last move being at least that old) and no close
-# lost any; 1 otherwise; 77 when Xvfb, xdotool or a C compiler with Xlib is missing.
+# or SIGTERM lost any; 1 otherwise; 77 when Xvfb, xdotool or a C compiler with Xlib is
+# missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?usage: endings.sh BUILD_DIR}" && pwd)"
@@ -125,7 +127,8 @@ check_next_start() {
 }
 
 for round in $(seq "$rounds"); do
-  for ending in "kill 0.5 s after the last move" "kill 1 s after the last move" "closed by its window"; do
+  for ending in "kill 0.5 s after the last move" "kill 1 s after the last move" "ended (SIGTERM) at once" \
+                "closed by its window"; do
     export HOME="$work/home-$round-${ending// /_}"
     export XDG_DATA_HOME="$HOME/.local/share"
     mkdir -p "$HOME"
@@ -134,6 +137,7 @@ for round in $(seq "$rounds"); do
     case "$ending" in
       kill\ 0.5*) sleep 0.5; kill_game ;;
       kill\ 1*) sleep 1.0; kill_game ;;
+      ended*) kill -TERM "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid="" ;;
       *) close_game ;;
     esac
     kept="$(kept_moves)"

@@ -39,15 +39,7 @@ std::string shipped_file() {
 
 // A box in the middle row; the one target lies in the same row. Pushed down onto the
 // bottom row, the box can never come back up.
-const char* kCornerPuzzle =
-    "#######\r\n"
-    "#     #\r\n"
-    "#@ $ .#\r\n"
-    "#     #\r\n"
-    "#######\r\n"
-    "Title: Level 1\r\n"
-    "Author: Test\r\n"
-    "Limit: 3\r\n";
+const char* const kCornerPuzzle = test::kOneBoxPuzzle;
 
 rt::Key key_toward(double from_x, double from_y, double to_x, double to_y) {
   if (to_x > from_x) return rt::Key::Right;

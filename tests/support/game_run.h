@@ -40,6 +40,18 @@ inline const char* kFixturePuzzles =
     "Author: Test\r\n"
     "Limit: 0\r\n";
 
+// One box in the middle row, two pushes from the one target in that row, with room to walk
+// round it (as puzzle 1, with the tutorial).
+inline const char* kOneBoxPuzzle =
+    "#######\r\n"
+    "#     #\r\n"
+    "#@ $ .#\r\n"
+    "#     #\r\n"
+    "#######\r\n"
+    "Title: Level 1\r\n"
+    "Author: Test\r\n"
+    "Limit: 3\r\n";
+
 class GameRun {
  public:
   explicit GameRun(const std::string& puzzles = kFixturePuzzles, rt::Platform platform = {},

@@ -5,7 +5,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen, regionKey, shots } from './support.mjs';
+import {
+  base, startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen, regionKey, shots,
+} from './support.mjs';
 
 before(startBrowser);
 after(stopBrowser);
@@ -97,3 +99,43 @@ test('a closed tab keeps the open attempt, and the clock as it stood when the ta
   for (const page of [b, c]) assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+// Stored while the database is busy, a file rewritten at every move waits in the journal
+// once (and once more for the write under way), not once a move; the newest is stored.
+test('an attempt written at every move keeps the journal short', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 500 } });
+  const page = await open(context);
+  await load(page);
+  await openPuzzle2(page);
+  const holder = await context.newPage();
+  await holder.goto(base + 'blank');
+  await holder.evaluate(() => new Promise((held) => {
+    const req = indexedDB.open('/save');
+    req.onsuccess = () => {
+      const files = req.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      window.release = false;
+      const spin = () => { if (!window.release) files.get('x').onsuccess = spin; };
+      spin();
+      held();
+    };
+  }));
+  await page.bringToFront();
+  await keys(page, 'uurrd<<>');
+  const waiting = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('torvelo-journal:'))
+    .flatMap((k) => JSON.parse(localStorage.getItem(k))).filter((c) => c.name === 'torvelo.attempt').length);
+  assert.ok(waiting >= 1 && waiting <= 2, `${waiting} changes of the attempt wait`);
+  await holder.evaluate(() => { window.release = true; });
+  await page.waitForFunction(() => !Module.torvelo.storage.busy());
+  const stored = await holder.evaluate(() => new Promise((ok) => {
+    const req = indexedDB.open('/save');
+    req.onsuccess = () => {
+      const get = req.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/torvelo.attempt');
+      get.onsuccess = () => { req.result.close(); ok(get.result ? String.fromCharCode(...get.result.contents) : null); };
+    };
+  }));
+  assert.equal(stored, await kept(page), 'the newest is stored');
+  assert.equal(field(stored, 'at'), '5');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+

@@ -3,6 +3,7 @@
 // and handing them over to that thread.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <random>
 
@@ -34,8 +35,10 @@ tv::UndoHistory walked(int n) {
 void BM_AttemptSnapshot(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const tv::UndoHistory h = walked(n);
+  std::array<int, tv::kMazeCells> open;
+  open.fill(-1);
   for (auto _ : state) {
-    const auto moves = tv::history_moves(h);
+    const auto moves = tv::history_moves(h, open);
     auto lines = tv::attempt_lines({"18756-0123456789abcdef", 150, 83, n + 1, *moves});
     benchmark::DoNotOptimize(lines);
   }

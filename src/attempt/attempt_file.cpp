@@ -40,6 +40,24 @@ std::optional<int> number(std::optional<std::string_view> text, int lo, int hi) 
   return v;
 }
 
+// Entries after the first that the moves make: a letter each, or a walk in brackets of one
+// or more steps; nullopt for anything else.
+std::optional<int> entries_of(std::string_view moves) {
+  int entries = 0;
+  for (std::size_t i = 0; i < moves.size(); ++i, ++entries) {
+    if (moves[i] != '(') {
+      if (std::string_view("lurdLURD").find(moves[i]) == std::string_view::npos) return std::nullopt;
+      continue;
+    }
+    const std::size_t end = moves.find(')', i);
+    if (end == std::string_view::npos || end == i + 1) return std::nullopt;
+    // A walk pushes nothing: steps only.
+    if (moves.substr(i + 1, end - i - 1).find_first_not_of("lurd") != std::string_view::npos) return std::nullopt;
+    i = end;
+  }
+  return entries;
+}
+
 }  // namespace
 
 std::vector<std::string> attempt_lines(const KeptAttempt& a) {
@@ -65,8 +83,9 @@ std::optional<KeptAttempt> read_attempt(const std::vector<std::string>& lines) {
   const auto time = number(field(lines[3], "time"), 0, kMostTime);
   const auto moves = field(lines[5], "moves");
   if (!puzzles || puzzles->empty() || !puzzle || !time || !moves) return std::nullopt;
-  if (moves->find_first_not_of("lurdLURD") != std::string_view::npos) return std::nullopt;
-  const auto at = number(field(lines[4], "at"), 1, static_cast<int>(moves->size()) + 1);
+  const auto entries = entries_of(*moves);
+  if (!entries) return std::nullopt;
+  const auto at = number(field(lines[4], "at"), 1, *entries + 1);
   if (!at) return std::nullopt;
   a.puzzles = *puzzles;
   a.puzzle = *puzzle;

@@ -35,7 +35,7 @@ const std::string& attempt_keeper::identity() {
 
 void attempt_keeper::keep() {
   ControllerState& c = ctl(world());
-  const auto moves = history_moves(c.mUndo_item);
+  const auto moves = history_moves(c.mUndo_item, c.g().mMaze);
   if (!moves || identity().empty()) {
     // Rather no attempt than one that no longer tells this one.
     end();

@@ -18,9 +18,11 @@ TEST(AttemptFile, WhatIsWrittenReadsBack) {
   EXPECT_EQ(lines[0], "torvelo attempt 1");
   EXPECT_EQ(lines[5], "moves rRdlUL");
   EXPECT_EQ(tv::read_attempt(lines), kAttempt);
-  // No move yet, the clock at its end, the board on the last entry.
-  for (const tv::KeptAttempt& a : {tv::KeptAttempt{"x", 1, 0, 1, ""}, tv::KeptAttempt{"x", 170, 999, 7, "llllll"}}) {
-    EXPECT_EQ(tv::read_attempt(tv::attempt_lines(a)), a);
+  // No move yet, the clock at its end, the board on the last entry, a walk in one go as
+  // one entry.
+  for (const tv::KeptAttempt& a : {tv::KeptAttempt{"x", 1, 0, 1, ""}, tv::KeptAttempt{"x", 170, 999, 7, "llllll"},
+                                   tv::KeptAttempt{"x", 2, 5, 5, "rR(rrd)l"}, tv::KeptAttempt{"x", 2, 5, 2, "(u)"}}) {
+    EXPECT_EQ(tv::read_attempt(tv::attempt_lines(a)), a) << a.moves;
   }
 }
 
@@ -49,11 +51,19 @@ TEST(AttemptFile, AnythingElseReadsAsNone) {
       {"an entry past the history", 4, "at 8", true},
       {"entry zero", 4, "at 0", true},
       {"a letter that is no move", 5, "moves rRdxUL", true},
+      {"a walk never closed", 5, "moves rR(dl", true},
+      {"a walk of nothing", 5, "moves rR()dl", true},
+      {"a walk that pushes", 5, "moves r(rR)d", true},
+      {"a walk in a walk", 5, "moves r((rd))", true},
+      {"a walk's end alone", 5, "moves rr)d", true},
+      {"an entry past a history with a walk", 4, "at 6", true},
       {"a key out of its place", 4, "time 3", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     auto lines = tv::attempt_lines(kAttempt);
+    // Six steps, three of them one walk: four entries after the first, so no entry 6.
+    if (k.line == 4 && k.text == std::string("at 6")) lines[5] = "moves r(rdl)Ul";
     if (k.text) lines[k.line] = k.text;
     else lines.erase(lines.begin() + static_cast<long>(k.line));
     if (k.fix_check) {

@@ -131,6 +131,25 @@ TEST_F(AttemptKeeping, AnAttemptLeftOpenComesBackWhole) {
   EXPECT_FALSE(keeper(*run).resuming());
 }
 
+// A path tapped on the board is walked in one go, one entry of the history: so it is kept,
+// and so it comes back.
+TEST_F(AttemptKeeping, ATappedPathComesBackAsTheOneEntryItWas) {
+  start().open_puzzle(2, 5);
+  run->click(tv::kBoardX + 6 * tv::kCell + 10, tv::kBoardY + 3 * tv::kCell + 10);  // six steps away
+  ASSERT_EQ(run->c().mUndo_N, 2);
+  ASSERT_EQ(run->c().mCurrentMoves, 6);
+  keys(*run, "u");
+  run->frames(1);
+  const Attempt played = attempt_of(*run);
+  EXPECT_NE(kept()->find("\nmoves ("), std::string::npos) << *kept();
+  kill();
+  start().open_puzzle(2, 5);
+  EXPECT_EQ(attempt_of(*run), played);
+  run->tap(rt::Key::F1);
+  run->tap(rt::Key::F1);
+  EXPECT_EQ(run->c().mCurrentMoves, 0);
+}
+
 // A window closed, or a page hidden, keeps the clock as it stands then, not only as it
 // stood at the last move.
 TEST_F(AttemptKeeping, ClosingKeepsTheClockAsItStands) {
@@ -227,10 +246,13 @@ TEST_F(AttemptKeeping, AKeptAttemptThatDoesNotFitIsIgnored) {
     edited.replace(edited.find(line(key)), line(key).size(), text);
     return edited;
   };
-  // Moves into the wall at the figure's left, kept as the game would have written them.
-  const tv::KeptAttempt illegal{line("puzzles").substr(8), 2, 5, 2, "l"};
-  std::string illegal_text;
-  for (const auto& l : tv::attempt_lines(illegal)) illegal_text += l + "\n";
+  // Moves the board does not allow, kept as the game would have written them: into the
+  // wall at the figure's left, a walk through the box two cells to its right.
+  const auto checked = [&line](const std::string& moves) {
+    std::string text;
+    for (const auto& l : tv::attempt_lines({line("puzzles").substr(8), 2, 5, 2, moves})) text += l + "\n";
+    return text;
+  };
   static const char kNoText[] = "\0\xff\xfe torvelo attempt 1\n";
   std::string other_puzzles = test::kFixturePuzzles;
   other_puzzles += "\r\n";  // the same boards, another file
@@ -247,7 +269,8 @@ TEST_F(AttemptKeeping, AKeptAttemptThatDoesNotFitIsIgnored) {
       {"empty", ""},
       {"bytes that are no text", std::string(kNoText, sizeof kNoText - 1)},
       {"of another puzzle file", good, other_puzzles},
-      {"moves that do not replay", illegal_text},
+      {"a step into a wall", checked("l")},
+      {"a walk through a box", checked("(rrr)")},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libopenmpt-dev dpkg-dev appstream desktop-file-utils)
+          libopenmpt-dev dpkg-dev appstream desktop-file-utils
+          xvfb xdotool libx11-dev)
 # `deps.sh web`: the browser build and its test (Node.js and npm come with the machine).
 if [ "${1:-}" = "web" ]; then
   packages=(emscripten node-acorn chromium python3)

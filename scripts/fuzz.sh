@@ -9,7 +9,7 @@ seconds="${2:-20}"
 seed="${3:-1}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for target in puzzle records settings; do
+for target in puzzle records settings attempt; do
   # Inputs that break a rule are kept in the current folder: run where they can be found.
   (cd "$work" && "$root/$build/torvelo_fuzz" "$target" "$root/tests/fuzz/corpus/$target" "$seconds" "$seed") || {
     cp "$work"/fuzz-* . 2>/dev/null || true

@@ -17,6 +17,7 @@
     {key: 'PageUp', label: 'Page up', image: 'up', group: 'page'},
     {key: 'PageDown', label: 'Page down', image: 'down', group: 'page'},
     {key: 'F1', label: 'Undo', image: 'undo', group: 'commands'},
+    {key: 'F9', label: 'Redo', image: 'redo', group: 'commands'},
     {key: 'F2', label: 'Restart', image: 'restart', group: 'commands'},
     {key: 'F3', label: 'Puzzle index', image: 'index', group: 'commands'},
     {key: 'F8', label: 'Hint', image: 'hint', group: 'commands'},

@@ -332,6 +332,12 @@ const TorveloStorage = (() => {
         // Once the database has been open, a change waits in the journal even when it can
         // no longer be stored here: the next page stores it.
         if (!change || !everOpen) return;
+        // A file written whole, or removed, leaves every change to it still waiting with
+        // nothing to do (but the one being stored now): a file rewritten at every move of
+        // the game keeps the queue, and the journal written with it, short.
+        if (change.kind !== 'lines') {
+          for (let i = queue.length - 1; i >= (storing ? 1 : 0); i--) if (queue[i].name === change.name) queue.splice(i, 1);
+        }
         queue.push(change);
         writeJournal();
         store();

@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "attempt/attempt_file.h"
 #include "shell/controller.h"
 
 #include "help/help_search.h"
@@ -46,7 +47,8 @@ nlohmann::json dump_state(const rt::World& world, const Game& game) {
   d["music"] = {{"track", track ? nlohmann::json(*track) : nlohmann::json(nullptr)},
                 {"volume", world.audio().current_volume()}};
   d["files"] = {{"torvelo.sav", file_or_null(world.storage(), "torvelo.sav")},
-                {"torvelo.ini", file_or_null(world.storage(), "torvelo.ini")}};
+                {"torvelo.ini", file_or_null(world.storage(), "torvelo.ini")},
+                {kAttemptFile, file_or_null(world.storage(), kAttemptFile)}};
 
   const Globals& g = game.g;
   nlohmann::json pads = nlohmann::json::array();

@@ -51,19 +51,40 @@ void help::on_create() {
 double help::corner_x(int cell) { return kBoardX + (cell % solver::kCols) * kCell; }
 double help::corner_y(int cell) { return kBoardY + (cell / solver::kCols) * kCell; }
 
-void help::refresh_layout() {
+bool help::refresh_layout() {
   const ControllerState& c = ctl(world());
   const int count = std::clamp(c.mPuzzleCount, 0, static_cast<int>(c.mPuzzle.size()) - 1);
   const auto first = c.mPuzzle.begin() + 1, last = first + count;
   // Looked at every frame: compared where it stands, copied only when it changed.
-  if (!std::equal(rows_.begin(), rows_.end(), first, last)) {
-    // Another puzzle: nothing known of the last one holds.
-    rows_.assign(first, last);
-    layout_ = solver::board_from_rows(rows_);
-    known_.clear();
-    plan_.clear();
-    plan_moves_.clear();
+  if (std::equal(rows_.begin(), rows_.end(), first, last)) return false;
+  // Another puzzle: nothing known of the last one holds.
+  rows_.assign(first, last);
+  layout_ = solver::board_from_rows(rows_);
+  known_.clear();
+  plan_.clear();
+  plan_moves_.clear();
+  return true;
+}
+
+bool help::walk_apart(solver::State a, solver::State b) const {
+  const solver::Mask boxes = solver::boxes_of(a);
+  if (solver::boxes_of(b) != boxes) return false;
+  const int to = solver::player_of(b);
+  solver::Mask seen = solver::bit(solver::player_of(a));
+  int queue[solver::kCells];
+  int head = 0, tail = 0;
+  queue[tail++] = solver::player_of(a);
+  while (head < tail) {
+    const int cell = queue[head++];
+    if (cell == to) return true;
+    for (int d = 0; d < 4; ++d) {
+      const int next = solver::neighbour(cell, d);
+      if (!layout_.walkable(next) || (boxes & solver::bit(next)) || (seen & solver::bit(next))) continue;
+      seen |= solver::bit(next);
+      queue[tail++] = next;
+    }
   }
+  return false;
 }
 
 bool help::position_now(solver::State& out) const {
@@ -95,14 +116,24 @@ solver::Board help::board_at(solver::State s) const {
 void help::sync() {
   solver::State now = 0;
   const bool was_active = active_;
-  refresh_layout();
+  const bool new_layout = refresh_layout();
   active_ = position_now(now);
   if (active_ && was_active && now == position_) return;
-  // A new position (or none): what was asked, shown or sought for the old one goes.
+  const bool walked = active_ && was_active && !new_layout && walk_apart(position_, now);
+  // A new position (or none): what was asked or shown for the old one goes.
   position_ = now;
   asked_ = false;
   safety_ = Safety{};
   hide_hint(world());
+  if (walked) {
+    // A step that pushes nothing asks nothing new: the verdict and the lost boxes stay
+    // shown as known, or as the search under way finds them. Only the way on starts
+    // where the figure stands now, off the way found.
+    const auto on_plan = std::find(plan_.begin(), plan_.end(), position_);
+    plan_at_ = on_plan != plan_.end() ? static_cast<int>(on_plan - plan_.begin()) : -1;
+    if (verdict_ == solver::Verdict::Solvable && plan_at_ < 0 && !analysing_) start_analysis();
+    return;
+  }
   verdict_ = solver::Verdict::Unknown;
   lost_ = 0;
   analysing_ = false;
@@ -121,6 +152,11 @@ void help::sync() {
   }
   // A solvable position off the plan is searched again for its way on; a dead one, for
   // its lost boxes. The verdict already known shows meanwhile.
+  start_analysis();
+}
+
+void help::start_analysis() {
+  analysed_ = position_;
   analysis_.start(board_at(position_));
   analysing_ = true;
   take_answer();
@@ -132,9 +168,10 @@ void help::take_answer() {
   if (v != solver::Verdict::Unknown) verdict_ = v;
   lost_ |= analysis_.lost_boxes();
   if (v == solver::Verdict::Solvable) {
+    // The way found starts where the search did; the figure may have walked since.
     plan_moves_ = analysis_.solution();
-    plan_.assign(1, position_);
-    solver::Board b = board_at(position_);
+    plan_.assign(1, analysed_);
+    solver::Board b = board_at(analysed_);
     for (char m : plan_moves_) {
       solver::Board next;
       solver::replay(b, std::string(1, m), next);
@@ -142,11 +179,13 @@ void help::take_answer() {
       plan_.push_back(solver::pack(b.boxes, b.player));
     }
     for (solver::State s : plan_) known_[s] = Known{solver::Verdict::Solvable, 0, true};
-    plan_at_ = 0;
+    const auto on_plan = std::find(plan_.begin(), plan_.end(), position_);
+    plan_at_ = on_plan != plan_.end() ? static_cast<int>(on_plan - plan_.begin()) : -1;
   }
   if (!analysis_.done()) return;
   analysing_ = false;
-  if (v != solver::Verdict::Unknown) known_[position_] = Known{v, analysis_.lost_boxes(), true};
+  if (v != solver::Verdict::Unknown) known_[analysed_] = Known{v, analysis_.lost_boxes(), true};
+  if (v == solver::Verdict::Solvable && plan_at_ < 0) start_analysis();
 }
 
 char help::next_move() const {

@@ -66,8 +66,13 @@ class help : public rt::Instance {
     solver::State probed = 0;  // its position
   };
 
-  // Reads the puzzle's layout again when the puzzle changed.
-  void refresh_layout();
+  // Reads the puzzle's layout again when the puzzle changed; true then.
+  bool refresh_layout();
+  // True when b is a without a push: the same boxes, and the figure on a cell it could
+  // walk to. Whatever holds of the one position holds of the other.
+  bool walk_apart(solver::State a, solver::State b) const;
+  // Searches the position on the board, with what is shown of it left until it answers.
+  void start_analysis();
   // The boxes and the player on the screen; false when they fit no position of the layout.
   bool position_now(solver::State& out) const;
   bool position_of_entry(int k, solver::State& out) const;
@@ -86,6 +91,7 @@ class help : public rt::Instance {
   solver::Mask lost_ = 0;
   solver::Analysis analysis_;
   bool analysing_ = false;
+  solver::State analysed_ = 0;  // the position the analysis in progress started from
   // The positions along the last solution found and its moves: walking it needs no new
   // search, and its positions are known to be solvable.
   std::vector<solver::State> plan_;

@@ -10,7 +10,7 @@
 namespace tv {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, rt::Key>, 17> kKeyNames = {{
+constexpr std::array<std::pair<std::string_view, rt::Key>, 18> kKeyNames = {{
     {"vk_pageup", rt::Key::PageUp},
     {"vk_pagedown", rt::Key::PageDown},
     {"vk_up", rt::Key::Up},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<std::string_view, rt::Key>, 17> kKeyNames = {{
     {"vk_f6", rt::Key::F6},
     {"vk_f7", rt::Key::F7},
     {"vk_f8", rt::Key::F8},
+    {"vk_f9", rt::Key::F9},
 }};
 
 std::optional<rt::Key> named_key(std::string_view name) {

@@ -88,6 +88,7 @@ void create_command_bar(rt::World& world) {
   world.create<restart>(kRestartAt.x, kRestartAt.y);
   world.create<index>(kIndexAt.x, kIndexAt.y);
   world.create<gamepad>(kGamepadAt.x, kGamepadAt.y);
+  world.create<redo>(kRedoAt.x, kRedoAt.y);
 }
 
 }  // namespace tv

@@ -33,6 +33,8 @@ TV_TOUCH_BUTTON(undo)
 TV_TOUCH_BUTTON(restart)
 TV_TOUCH_BUTTON(index)
 TV_TOUCH_BUTTON(gamepad)
+// Beside the hint button, above restart: free in both layouts of the side panel.
+TV_TOUCH_BUTTON(redo)
 // Beside the record while the current puzzle has one.
 TV_TOUCH_BUTTON(redcross)
 // The virtual gamepad's side pieces; `up` and `down` complete it.
@@ -54,6 +56,7 @@ constexpr ButtonPlace kUndoAt{16, 352};
 constexpr ButtonPlace kRestartAt{64, 352};
 constexpr ButtonPlace kIndexAt{112, 352};
 constexpr ButtonPlace kGamepadAt{160, 352};
+constexpr ButtonPlace kRedoAt{64, 312};
 // Beside "RECORD" in the side panel; before the record figures of the one-line layout.
 constexpr ButtonPlace kRedcrossPanelAt{128, 255};
 constexpr ButtonPlace kRedcrossLineAt{400, 368};
@@ -82,7 +85,7 @@ void turn_off_virtual_gamepad(ControllerState& c);
 void show_gamepad_demo(rt::World& world, int mode);
 // 1 while the pointer lies in the demo pad's corner of the view, else 0.
 int in_virtual_area(const rt::World& world);
-// The command bar of the puzzle screen under mouse/touch.
+// The command bar of the puzzle screen under mouse/touch, and the redo button above it.
 void create_command_bar(rt::World& world);
 
 }  // namespace tv

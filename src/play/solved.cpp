@@ -46,8 +46,9 @@ void clock_tick(ControllerState& c) {
 void solved::on_create() {
   ControllerState& c = ctl(world());
   write_puzzle_save(c, c.mCurrentPuzzle);
-  // Undo, restart and the way back are done with; the banner leads to the index itself.
+  // Undo, redo, restart and the way back are done with; the banner leads to the index itself.
   for (undo* b : world().each<undo>()) world().remove(*b);
+  for (redo* b : world().each<redo>()) world().remove(*b);
   for (restart* b : world().each<restart>()) world().remove(*b);
   for (index* b : world().each<index>()) world().remove(*b);
   sprite = &world().sprite("solved");

@@ -19,4 +19,14 @@ void undo_add(ControllerState& c);
 // Takes the last move back: boxes, player and move count; the clock keeps running.
 void undo_undo_move(ControllerState& c);
 
+// What a redo did: nothing (no entry after the board's), or it repeated a step or a push.
+enum class Redone { nothing, step, push };
+// Steps forward again to the entry after the board's, which an undo or a restart left
+// until the next move: boxes, player and move count as undo sets them.
+Redone undo_redo_move(ControllerState& c);
+// After a restart has laid the board out afresh: the history walked before it comes back
+// whole for redo, the board standing on its first entry. A history of another board, or
+// one with nothing to redo, is not kept.
+void undo_keep_for_redo(ControllerState& c, UndoHistory walked);
+
 }  // namespace tv

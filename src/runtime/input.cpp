@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kNames = {
     "left", "right", "up", "down", "pageup", "pagedown", "space", "return", "escape",
-    "backspace", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8",
+    "backspace", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9",
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q",
     "r", "s", "t", "u", "v", "w", "x", "y", "z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};

@@ -10,7 +10,7 @@ namespace rt {
 
 enum class Key {
   Left, Right, Up, Down, PageUp, PageDown, Space, Return, Escape, Backspace,
-  F1, F2, F3, F4, F5, F6, F7, F8,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   Count

@@ -45,6 +45,9 @@ class Instance {
   virtual bool persistent() const { return false; }
   // Runs at every screen start, for persistent instances only.
   virtual void on_screen_start() {}
+  // The program may end at any moment now, with no frame after (its window is closing,
+  // its page is hidden): what must outlive it is handed to the file writer here.
+  virtual void on_suspend() {}
   // Adds the kind's named fields, for state dumps.
   virtual void dump_fields(nlohmann::json& /*fields*/) const {}
 

@@ -43,11 +43,16 @@ class SilentAudio : public Audio {
 
 enum class PlatformKind { Other = 0, Windows = 1, Android = 2 };
 
+// When the world's file writer writes what it is handed: at once, at a flush, or on a
+// thread of its own (runtime/file_writer.h).
+enum class FileWrites { at_once, at_flush, on_thread };
+
 struct Platform {
   PlatformKind kind = PlatformKind::Other;
   // Android's device information ("DEVICE" -> name); absent on the desktop.
   std::optional<std::map<std::string, std::string>> device_info;
   bool fullscreen = false;       // the backend applies changes at the end of the frame
+  FileWrites file_writes = FileWrites::at_once;
   bool system_pointer_hidden = false;
   std::string pointer_sprite;  // the image the game draws at the pointer; empty for none
   // False where the pointer is a finger, which leaves nothing on the screen for the image

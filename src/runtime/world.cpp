@@ -51,6 +51,7 @@ World::World(Assets assets, Storage storage, Audio& audio, Platform platform, st
       storage_(std::move(storage)),
       audio_(audio),
       platform_(std::move(platform)),
+      writer_(storage_, platform_.file_writes),
       random_(seed) {}
 
 World::~World() = default;
@@ -103,6 +104,13 @@ void World::goto_screen(const std::string& screen) {
 void World::end_game() { ended_ = true; }
 
 void World::restart_game() { restart_pending_ = true; }
+
+void World::suspend() {
+  for (Instance* i : snapshot()) {
+    if (i->alive_) run_handler([i] { i->on_suspend(); });
+  }
+  writer_.flush();
+}
 
 void World::clear_instances() {
   for (auto& i : instances_) i->alive_ = false;

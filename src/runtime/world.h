@@ -12,6 +12,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/canvas.h"
+#include "runtime/file_writer.h"
 #include "runtime/input.h"
 #include "runtime/instance.h"
 #include "runtime/services.h"
@@ -103,6 +104,10 @@ class World {
   bool ended() const { return ended_; }
   void restart_game();
   int restarts() const { return restarts_; }
+  // The program may end now with no frame after (the window closes, the page is hidden):
+  // every instance's on_suspend runs, and what they hand the writer is written before
+  // this returns.
+  void suspend();
 
   double view_y = 0;  // the view's top in world pixels
   double mouse_x() const { return input_.pointer_x; }
@@ -121,6 +126,10 @@ class World {
   const Audio& audio() const { return audio_; }
   Storage& storage() { return storage_; }
   const Storage& storage() const { return storage_; }
+  // For files that change with play, written as the platform asks
+  // (Platform::file_writes): on a thread, at a flush, or at once through storage().
+  FileWriter& writer() { return writer_; }
+  const FileWriter& writer() const { return writer_; }
   Random& random() { return random_; }
   const Assets& assets() const { return assets_; }
   const Sprite& sprite(const std::string& name) const { return assets_.sprite(name); }
@@ -155,6 +164,7 @@ class World {
   Storage storage_;
   Audio& audio_;
   Platform platform_;
+  FileWriter writer_;
   Random random_;
   Canvas canvas_;
   Input input_;

@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "attempt/attempt_keeper.h"
 #include "help/hint_command.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
@@ -118,6 +119,7 @@ void dispatch_puzzle(controller& c) {
   else if (key_press(w, g, "vk_backspace") || key_press(w, g, "vk_escape")) cmd_back(c);
   else if (joystick_press(w, g, 6) || key_press(w, g, "vk_f6")) cmd_music(c);
   else if (joystick_press(w, g, 8) || key_press(w, g, "vk_f8")) cmd_hint(c);
+  else if (joystick_press(w, g, 7) || key_press(w, g, "vk_f9")) cmd_redo(c);
 }
 
 }  // namespace
@@ -168,7 +170,11 @@ void cmd_undo(controller& c) {
 void cmd_restart(controller& c) {
   if (!on_puzzle_without_banner(c)) return;
   has_pressed_Fx(c.world(), 2);
+  UndoHistory walked = c.mUndo_item;
   set_puzzle(c, c.mCurrentPuzzle);
+  // Redo walks the attempt again, until a move replaces it; kept, it is not.
+  undo_keep_for_redo(c, std::move(walked));
+  attempt_restarted(c);
 }
 
 void cmd_to_index(controller& c) {
@@ -196,6 +202,17 @@ void cmd_clear_record(controller& c) {
 }
 
 void cmd_music(controller& c) { switch_music(c); }
+
+void cmd_redo(controller& c) {
+  if (!on_puzzle_without_banner(c) || c.mSolved == 1) return;
+  const Redone done = undo_redo_move(c);
+  if (done == Redone::nothing) return;
+  rt::World& w = c.world();
+  // The tutorial counts it as the move it repeats, and a repeated solve is a solve.
+  if (done == Redone::push) has_moved_box(w);
+  has_player_moved(w);
+  c.mSolved = check_solved(w);
+}
 
 void dispatch_input(controller& c) {
   const std::string s = c.screen();
@@ -236,6 +253,7 @@ void pointer_pressed(controller& c) {
   // Each test stands on its own, in this order. The figure is looked up at each arrow: the
   // restart button just above may have made a new one.
   if (under_pointer<undo>(w)) cmd_undo(c);
+  if (under_pointer<redo>(w)) cmd_redo(c);
   if (under_pointer<restart>(w)) cmd_restart(c);
   if (under_pointer<index>(w)) cmd_to_index(c);
   if (under_pointer<gamepad>(w)) cmd_toggle_pad(c);

@@ -16,6 +16,7 @@ void cmd_to_index(controller& c);          // 12
 void cmd_toggle_pad(controller& c);        // 13
 void cmd_clear_record(controller& c);      // 14
 void cmd_music(controller& c);             // 15
+void cmd_redo(controller& c);              // 16
 
 // The keys and pad buttons the current screen knows, in their order; at most one acts.
 void dispatch_input(controller& c);

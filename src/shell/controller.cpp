@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "attempt/attempt_keeper.h"
 #include "help/help_search.h"
 #include "index/index_grid.h"
 #include "index/swiper.h"
@@ -83,7 +84,7 @@ void controller::on_create() {
   gl.mLockButtons = 0;
 
   game.font16 = make_font(world(), "font16", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ()!:-.,?_@<'/+");
-  game.font_buttons = make_font(world(), "font_buttons", "OUYAS0123456789Turdl)>(<!@*$%^+abyxtcsR");
+  game.font_buttons = make_font(world(), "font_buttons", "OUYAS0123456789Turdl)>(<!@*$%^+abyxtcsR&");
 
   mSaveFile = "Torvelo.txt";
   mPuzzleListFile = "torvelo.sav";
@@ -101,6 +102,7 @@ void controller::on_create() {
   fill_indexXY(*this);
   init_maze_vars(gl);
   gl.mSinusX = 0;
+  start_attempt_keeper(*this);
 
   world().goto_screen(kScreenIntro);
 }
@@ -152,6 +154,7 @@ void controller::start_puzzle() {
   if (g().mController == 5) show_mousecursor(world());
   else hide_mousecursor(world());
   set_puzzle(*this, mCurrentPuzzle);
+  resume_attempt(*this);
   if (g().mController == 5) create_command_bar(world());
   start_help(*this);
   check_tutorial(*this);

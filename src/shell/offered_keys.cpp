@@ -10,8 +10,9 @@ namespace {
 using rt::Key;
 
 const std::vector<Key> kIndexKeys = {Key::PageUp, Key::PageDown};
-// Undo, restart, back to the index, music, hint.
-const std::vector<Key> kPuzzleKeys = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F6, Key::F8};
+// Undo, restart, back to the index, music, hint, redo.
+const std::vector<Key> kPuzzleKeys = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1,
+                                      Key::F2,   Key::F3,    Key::F6, Key::F8,   Key::F9};
 // Under the banner, the key that closes it: on the puzzle screen it chooses no scheme.
 const std::vector<Key> kBannerKeys = {Key::Space};
 const std::vector<Key> kNone;

@@ -128,6 +128,10 @@ std::vector<ScreenText> puzzle_texts(controller& c) {
     out.push_back({b, 16, 364, kGlyphs[scheme][0]});
     out.push_back({b, 160, 364, kGlyphs[scheme][1]});
     out.push_back({b, 510, 364, kGlyphs[scheme][2]});
+    // Redo stands over undo, in the free corner between the side panel and the help line:
+    // F9, or the left trigger of every pad.
+    out.push_back({f, 48, 350, "REDO"});
+    out.push_back({b, 16, 346, scheme == 0 ? "&" : "<"});
   }
   return out;
 }

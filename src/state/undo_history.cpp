@@ -1,6 +1,7 @@
 #include "state/undo_history.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "state/text_format.h"
@@ -56,7 +57,14 @@ std::optional<UndoPosition> UndoHistory::get(std::size_t k) const {
   std::size_t start = k - 1;
   while (entries_[start].box != kKeyframe) --start;  // entry 1 always is one
   UndoPosition p;
-  const Entry& key = entries_[start];
+  read_keyframe(start, p);
+  for (std::size_t i = start + 1; i < k; ++i) apply_box(entries_[i], p);
+  read_rest(entries_[k - 1], p);
+  return p;
+}
+
+void UndoHistory::read_keyframe(std::size_t i, UndoPosition& p) const {
+  const Entry& key = entries_[i];
   std::size_t at = static_cast<std::size_t>(key.a) | (static_cast<std::size_t>(key.b) << 16);
   const auto count = static_cast<std::size_t>(static_cast<std::uint16_t>(pool_[at++]));
   p.boxes.resize(count);
@@ -64,19 +72,35 @@ std::optional<UndoPosition> UndoHistory::get(std::size_t k) const {
     x = pool_[at++];
     y = pool_[at++];
   }
-  for (std::size_t i = start + 1; i < k; ++i) {
-    const Entry& e = entries_[i];
-    if (e.box == kKeyframe || e.box == kNoBoxMoved) continue;
-    p.boxes[e.box - 1u] = {value(e.a), value(e.b)};
-  }
-  const Entry& e = entries_[k - 1];
+}
+
+void UndoHistory::apply_box(const Entry& e, UndoPosition& p) {
+  if (e.box == kKeyframe || e.box == kNoBoxMoved) return;
+  p.boxes[e.box - 1u] = {value(e.a), value(e.b)};
+}
+
+void UndoHistory::read_rest(const Entry& e, UndoPosition& p) {
   p.moves = static_cast<int>(static_cast<std::uint32_t>(e.moves_lo) | (static_cast<std::uint32_t>(e.moves_hi) << 16));
   p.has_player = e.player_x != kNoPlayer;
-  if (p.has_player) {
-    p.player_x = e.player_x;
-    p.player_y = e.player_y;
+  p.player_x = p.has_player ? e.player_x : 0;
+  p.player_y = p.has_player ? e.player_y : 0;
+}
+
+void UndoHistory::visit(const std::function<void(std::size_t k, const UndoPosition& p)>& each) const {
+  UndoPosition p;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].box == kKeyframe) read_keyframe(i, p);
+    else apply_box(entries_[i], p);
+    read_rest(entries_[i], p);
+    each(i + 1, p);
   }
-  return p;
+}
+
+void UndoHistory::touched() {
+  // One count for every history there is: no two states of any histories share a number
+  // unless one was copied from the other.
+  static std::atomic<std::uint64_t> next{0};
+  revision_ = ++next;
 }
 
 void UndoHistory::append(const UndoPosition& p) {
@@ -132,11 +156,13 @@ void UndoHistory::set(std::size_t k, const UndoPosition& p) {
   }
   while (entries_.size() + 1 < k) append(p);  // a gap takes the same position
   append(p);
+  touched();
 }
 
 void UndoHistory::clear() {
   entries_.clear();
   pool_.clear();
+  touched();
 }
 
 std::size_t UndoHistory::bytes() const {

@@ -6,6 +6,7 @@
 // line of text.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,13 @@ class UndoHistory {
   void clear();
   // Memory held, in bytes.
   std::size_t bytes() const;
+  // Entries 1 to the last, in order, each read once: a walk along the whole history costs
+  // a read of one entry per entry, where get() of each would start from its keyframe.
+  void visit(const std::function<void(std::size_t k, const UndoPosition& p)>& each) const;
+  // Names the entries as they stand: it changes whenever an entry is set or the history
+  // cleared, and two histories of one revision (one a copy of the other) hold the same
+  // entries. Whoever wrote the history somewhere knows by it when that went stale.
+  std::uint64_t revision() const { return revision_; }
 
  private:
   static constexpr std::uint16_t kNoBoxMoved = 0;
@@ -54,11 +62,17 @@ class UndoHistory {
   };
 
   void append(const UndoPosition& p);
+  void read_keyframe(std::size_t i, UndoPosition& p) const;
+  static void apply_box(const Entry& e, UndoPosition& p);
+  static void read_rest(const Entry& e, UndoPosition& p);
   template <class V, class T>
   static void push(V& v, const T& value);
 
+  void touched();
+
   std::vector<Entry> entries_;
   std::vector<std::int16_t> pool_;  // keyframes: box count, then x and y of each box
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace tv

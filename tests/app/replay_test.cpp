@@ -23,6 +23,7 @@ TEST(ReplayScript, ABadLineIsNamedAndNothingRuns) {
       {"pad 0 axis x 1.5\n", 1, "axis"},
       {"pointer 10\n", 1, "pointer"},
       {"jump\n", 1, "unknown command"},
+      {"frames 1\nclose now\n", 2, "close"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.script);
@@ -37,11 +38,12 @@ TEST(ReplayScript, ABadLineIsNamedAndNothingRuns) {
 TEST(ReplayScript, ReadsEveryCommandAndThePadDescriptionAsWritten) {
   std::istringstream in(
       "frames 3  # three\nkey f7 tap\npad 2 connect Some Pad  Name\npad 2 button 2 down\n"
-      "pad 2 axis y -0.5\npointer 10 20\npointer tap\nclick 5 6\ndump out.json\nshot out.png\n");
+      "pad 2 axis y -0.5\npointer 10 20\npointer tap\nclick 5 6\ndump out.json\nshot out.png\nclose\n");
   auto parsed = replay::parse_script(in);
   auto* commands = std::get_if<std::vector<replay::Command>>(&parsed);
   ASSERT_NE(commands, nullptr);
-  ASSERT_EQ(commands->size(), 10u);
+  ASSERT_EQ(commands->size(), 11u);
+  EXPECT_EQ((*commands)[10].type, replay::Command::Type::Close);
   EXPECT_EQ((*commands)[0].count, 3);
   EXPECT_EQ((*commands)[2].text, "Some Pad  Name");
   EXPECT_DOUBLE_EQ((*commands)[4].value, -0.5);
@@ -128,6 +130,49 @@ TEST(ReplayTool, DumpShowsTheHintsCell) {
   ASSERT_EQ(state["screen"], "puzzle");
   EXPECT_EQ(state["help"]["hint"], nlohmann::json::parse("[319.0, 104.0]"));
   EXPECT_EQ(state["help"]["dead_end"], false);
+}
+
+// Two starts of the game on one storage folder: the first ends with a puzzle open, closed
+// by its window; the second opens the same puzzle and has the attempt back, board, counter,
+// clock and every undo entry, the moves an undo took back included.
+TEST(ReplayTool, AClosedWindowKeepsTheOpenAttemptForTheNextStart) {
+  test::TempDir dir;
+  const auto store = (dir.path() / "store").string();
+  const auto first = (dir.path() / "first.json").string(), second = (dir.path() / "second.json").string();
+  std::ofstream(dir.path() / "Torvelo.txt") << "########\n#@ $ $ #\n#  . . #\n########\nTitle: Level 1\nLimit: 6\n";
+  const auto play = [&](const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream err;
+    EXPECT_EQ(replay::replay_main({"--assets", dir.path().string(), "--storage", store, "-"},
+                                  TORVELO_BINARY_DIR "/torvelo-replay", in, err),
+              0)
+        << err.str();
+  };
+  const std::string open = "frames 31\nkey return tap\nframes 40\nkey space tap\nframes 5\n";
+  play(open + "key right tap\nframes 70\nkey right tap\nframes 70\nkey down tap\nframes 2\nkey f1 tap\n"
+              "frames 70\nclose\nframes 100\ndump " + first + "\n");
+  const auto before = nlohmann::json::parse(std::ifstream(first));
+  ASSERT_EQ(before["screen"], "puzzle");
+  EXPECT_EQ(before["frame"], 31 + 40 + 5 + 70 + 70 + 2 + 70) << "no frame after the close";
+  ASSERT_TRUE(before["files"]["torvelo.attempt"].is_string());
+  EXPECT_NE(before["files"]["torvelo.attempt"].get<std::string>().find("\nmoves rRd\n"), std::string::npos);
+
+  play(open + "dump " + second + "\n");
+  const auto after = nlohmann::json::parse(std::ifstream(second));
+  ASSERT_EQ(after["screen"], "puzzle");
+  for (const char* field : {"mUndo_N", "mUndo_item", "mCurrentMoves", "mTime"}) {
+    EXPECT_EQ(after["controller"][field], before["controller"][field]) << field;
+  }
+  EXPECT_EQ(after["controller"]["mUndo_item"].size(), 4u);
+  EXPECT_GE(after["controller"]["mTime"], 3);
+  const auto pieces = [](const nlohmann::json& state) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& i : state["instances"]) {
+      if (i["kind"] == "player" || i["kind"] == "box") out.push_back({i["kind"], i["x"], i["y"]});
+    }
+    return out;
+  };
+  EXPECT_EQ(pieces(after), pieces(before));
 }
 
 }  // namespace

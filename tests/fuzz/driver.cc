@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
   }
   const std::string name = argv[1];
   const fuzz::Target* target = nullptr;
-  for (const fuzz::Target* t : {&fuzz::puzzle_target(), &fuzz::records_target(), &fuzz::settings_target()}) {
+  for (const fuzz::Target* t : {&fuzz::puzzle_target(), &fuzz::records_target(), &fuzz::settings_target(),
+                                &fuzz::attempt_target()}) {
     if (name == t->name) target = t;
   }
   if (target == nullptr) {

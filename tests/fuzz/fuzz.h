@@ -23,5 +23,6 @@ struct Target {
 const Target& puzzle_target();
 const Target& records_target();
 const Target& settings_target();
+const Target& attempt_target();
 
 }  // namespace fuzz

@@ -1,10 +1,13 @@
-// The three fuzz targets: the puzzle file (reader and board), the records file and the
-// settings file, each through the game's own code on a headless game.
+// The fuzz targets: the puzzle file (reader and board), the records file, the settings
+// file and the kept attempt (its file and its moves), each through the game's own code on a
+// headless game.
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "attempt/attempt_file.h"
+#include "attempt/history_moves.h"
 #include "fuzz/fuzz.h"
 #include "game/game.h"
 #include "play/board.h"
@@ -202,7 +205,61 @@ std::string run_settings(std::string_view input) {
   return {};
 }
 
+// --- The kept attempt -------------------------------------------------------------------
+
+// Two boxes with room around them, so that moves of every kind happen.
+constexpr const char* kAttemptBoard =
+    "########\r\n#@ $ $ #\r\n#  . . #\r\n#      #\r\n########\r\nTitle: Level 1\r\nLimit: 9\r\n";
+
+void make_attempt_harness() {
+  make_harness();
+  harness->put(harness->assets_dir.path() / "Torvelo.txt", kAttemptBoard);
+}
+
+std::vector<std::string> history_texts(const tv::ControllerState& c) {
+  std::vector<std::string> out;
+  for (std::size_t k = 1; k < c.mUndo_item.size(); ++k) out.push_back(c.mUndo_item[k]);
+  return out;
+}
+
+std::string run_attempt(std::string_view input) {
+  // The file: whatever it holds, what it reads as is written and read back as the same.
+  if (const auto a = tv::read_attempt(rt::split_lines(input))) {
+    if (tv::read_attempt(tv::attempt_lines(*a)) != a) return "a kept attempt does not read back as itself";
+  }
+  // The moves: any text replays to a legal board or is refused; a legal one, told again as
+  // moves, replays to the same history.
+  Harness& h = *harness;
+  auto& c = h.c();
+  auto& w = h.world();
+  tv::set_puzzle(c, 1);
+  if (c.mLimit == -1 || w.first<tv::player>() == nullptr) return "the board was not laid out";
+  const std::string start = tv::undo_getline(c);
+  const int at = input.empty() ? 1 : 1 + static_cast<unsigned char>(input[0]) % 64;
+  const std::string_view moves = input.size() > 1 ? input.substr(1) : std::string_view();
+  const bool legal = tv::replay_moves(c, moves, at);
+  if (!all_on_board<tv::box>(w) || !all_on_board<tv::player>(w)) return "a piece off the board";
+  if (!legal) return {};
+  if (c.mSolved != 0) return "a replay that solved the puzzle counted as legal";
+  if (c.mUndo_N != at) return "the board does not stand on the entry asked for";
+  const auto history = history_texts(c);
+  const auto told = tv::history_moves(c.mUndo_item, c.g().mMaze);
+  if (!told) return "a history the replay made cannot be told as moves";
+  tv::set_puzzle(c, 1);
+  if (!tv::replay_moves(c, *told, static_cast<int>(history.size()))) return "the moves told do not replay";
+  if (history_texts(c) != history) return "the moves told replay to another history";
+  while (c.mUndo_N > 1) tv::undo_undo_move(c);
+  if (tv::undo_getline(c) != start || c.mCurrentMoves != 0) return "undo did not come back to the start";
+  return {};
+}
+
 }  // namespace
+
+const Target& attempt_target() {
+  static const Target t{"attempt", make_attempt_harness, run_attempt,
+                        {"lurd", "LURD", "(rrd)", "(", ")", "torvelo attempt 1\n", "moves ", "check ", "at 1\n"}};
+  return t;
+}
 
 const Target& puzzle_target() {
   static const Target t{"puzzle", make_harness, run_puzzle,

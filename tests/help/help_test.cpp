@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,15 +39,7 @@ std::string shipped_file() {
 
 // A box in the middle row; the one target lies in the same row. Pushed down onto the
 // bottom row, the box can never come back up.
-const char* kCornerPuzzle =
-    "#######\r\n"
-    "#     #\r\n"
-    "#@ $ .#\r\n"
-    "#     #\r\n"
-    "#######\r\n"
-    "Title: Level 1\r\n"
-    "Author: Test\r\n"
-    "Limit: 3\r\n";
+const char* const kCornerPuzzle = test::kOneBoxPuzzle;
 
 rt::Key key_toward(double from_x, double from_y, double to_x, double to_y) {
   if (to_x > from_x) return rt::Key::Right;
@@ -321,6 +314,80 @@ TEST(Help, BoardsWithoutAnAnswerLeaveTheCommandIdle) {
     EXPECT_EQ(h["dead_end"], false);
     EXPECT_FALSE(run.world().first<tv::help>()->active());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Puzzle 170 after uLLdlU is dead, as only the full search can tell. Walking about it
+// without a push from the frame its verdict first shows, a step at a time with `gap`
+// frames between, the warning shows on every frame and no mark once shown goes: a step
+// that pushes nothing asks nothing new. (Here no box is lost by itself: two boxes want
+// the one target left to them.)
+TEST(Help, AWalkInADeadEndKeepsTheWarningOnEveryFrame) {
+  for (int gap : {15, 8, 1}) {
+    SCOPED_TRACE("steps " + std::to_string(gap) + " frames apart");
+    GameRun run(shipped_file());
+    run.open_puzzle(170, 0);
+    walk(run, "u");
+    run.tap(rt::Key::Left);
+    run.tap(rt::Key::Left);
+    walk(run, "dl");
+    run.tap(rt::Key::Up);
+    ASSERT_EQ(run.c().mUndo_N, 7);
+    int frames = 0;
+    while (!tv::help_state(run.world())["dead_end"] && frames < 120) {
+      run.frames(1);
+      ++frames;
+    }
+    ASSERT_TRUE(tv::help_state(run.world())["dead_end"]) << "no verdict within 120 frames";
+    ASSERT_GT(frames, 1) << "the full search, not a cheap test, finds this one";
+    std::set<std::vector<double>> marks;
+    int shown = 0, looked = 0, marks_lost = 0;
+    for (char step : std::string("rrrdulllrrrd")) {
+      const int entries = run.c().mUndo_N;
+      walk(run, std::string(1, step));
+      ASSERT_EQ(run.c().mUndo_N, entries + 1) << "the step " << step << " was not made";
+      for (int f = 0; f < gap; ++f) {
+        const nlohmann::json h = tv::help_state(run.world());
+        ++looked;
+        shown += h["dead_end"] == true;
+        std::set<std::vector<double>> now;
+        for (const auto& m : h["lost_boxes"]) now.insert(m.get<std::vector<double>>());
+        marks_lost += !std::includes(now.begin(), now.end(), marks.begin(), marks.end());
+        marks = now;
+        if (f + 1 < gap) run.frames(1);
+      }
+    }
+    EXPECT_EQ(shown, looked);
+    EXPECT_EQ(marks_lost, 0);
+  }
+}
+
+// The marks of a lost box stay through a walk, and a push, or an undo that takes one back,
+// asks again for the boxes as they then stand.
+TEST(Help, AWalkKeepsTheMarksAndAPushOrItsUndoAsksAgain) {
+  GameRun run(kCornerPuzzle);
+  run.open_puzzle(1, 0);
+  walk(run, "urrd");  // the push that loses the box
+  run.frames(1);
+  const nlohmann::json lost = tv::help_state(run.world())["lost_boxes"];
+  ASSERT_EQ(lost, nlohmann::json::parse("[[367.0, 200.0]]"));
+  for (char step : std::string("lur")) {
+    walk(run, std::string(1, step));
+    EXPECT_EQ(tv::help_state(run.world())["lost_boxes"], lost) << step;
+  }
+  // Undoing the walk walks back: the marks stay. Undoing the push asks again.
+  for (int n = 0; n < 3; ++n) {
+    run.tap(rt::Key::F1);
+    EXPECT_EQ(tv::help_state(run.world())["lost_boxes"], lost) << n;
+  }
+  run.tap(rt::Key::F1);
+  ASSERT_EQ(run.c().mUndo_N, 4);
+  EXPECT_FALSE(tv::help_state(run.world())["dead_end"]);
+  run.frames(1);
+  EXPECT_EQ(run.world().first<tv::help>()->verdict(), solver::Verdict::Solvable);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The undo history: its entries, taking moves back, and replacing entries after an undo.
+// The undo history: its entries, taking moves back, replacing entries after an undo, and
+// stepping forward again along the entries an undo or a restart left.
 #include <gtest/gtest.h>
 
 #include "play/board.h"
@@ -109,6 +110,59 @@ TEST(Undo, WithoutABoardTheOldHistoryIsLeftAlone) {
   tv::undo_undo_move(c);
   EXPECT_EQ(c.mUndo_N, 2);
   EXPECT_EQ(c.mCurrentMoves, 0);
+}
+
+// Redo walks the entries above the board's one at a time, each with its own count and
+// boxes, the clock left alone; past the last it does nothing, and a new move drops them.
+TEST(Undo, RedoStepsForwardAlongWhatUndoTookBack) {
+  test::GameRun run;
+  run.open_puzzle(2, 0);
+  auto& c = run.c();
+  auto& p = figure(run);
+  auto* first_box = run.world().each<tv::box>()[0];
+  p.move_right();
+  p.move_right();  // a push
+  p.move_down();
+  const std::string last = tv::undo_getline(c);
+  for (int n = 0; n < 3; ++n) tv::undo_undo_move(c);
+  c.mTime = 42;
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::step);
+  EXPECT_EQ(c.mCurrentMoves, 1);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::push);
+  EXPECT_DOUBLE_EQ(first_box->x, kX + 4 * kC);
+  EXPECT_EQ(c.mCurrentMoves, 2);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::step);
+  EXPECT_EQ(tv::undo_getline(c), last);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::nothing);
+  EXPECT_EQ(c.mUndo_N, 4);
+  EXPECT_EQ(c.mTime, 42);
+  tv::undo_undo_move(c);
+  tv::undo_undo_move(c);
+  p.move_down();  // a new move: the entries above it go
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::nothing);
+  EXPECT_EQ(c.mUndo_item.size(), 4u);
+}
+
+// The history walked before a restart comes back for redo, the board on its first entry;
+// a history of another board does not.
+TEST(Undo, ARestartKeepsTheHistoryForRedo) {
+  test::GameRun run;
+  run.open_puzzle(2, 0);
+  auto& c = run.c();
+  figure(run).move_right();
+  figure(run).move_right();
+  tv::UndoHistory walked = c.mUndo_item;
+  tv::set_puzzle(c, 2);
+  tv::undo_keep_for_redo(c, walked);
+  EXPECT_EQ(c.mUndo_N, 1);
+  EXPECT_EQ(c.mUndo_item.size(), 4u);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::step);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::push);
+
+  tv::set_puzzle(c, 3);  // another board: its own history only
+  tv::undo_keep_for_redo(c, walked);
+  EXPECT_EQ(c.mUndo_item.size(), 2u);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::nothing);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The per-screen dispatch of keys, pads and the pointer, and the commands they run.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "index/index_flow.h"
 #include "index/index_grid.h"
 #include "play/pieces.h"
 #include "play/solved.h"
+#include "play/undo.h"
+#include "input/touch_buttons.h"
 #include "shell/commands.h"
 
 namespace {
@@ -164,6 +168,81 @@ TEST(Commands, UndoRestartAndIndexFromTheKeyboardAndPads) {
   EXPECT_EQ(run.g().mController, 0);
   run.tap(rt::Key::F3);
   EXPECT_EQ(run.world().screen(), "index");
+}
+
+// Redo by F9, the left trigger and the touch button, across an undo, a restart and a new
+// move: it walks forward what was taken back, never sets the clock, and a move replaces
+// what it would have walked.
+TEST(Commands, RedoWalksAgainWhatUndoAndRestartTookBack) {
+  struct Case {
+    const char* name;
+    int scheme;
+    std::function<void(GameRun&)> redo;
+  };
+  const Case cases[] = {
+      {"F9", 0, [](GameRun& r) { r.tap(rt::Key::F9); }},
+      {"the left trigger", 2, [](GameRun& r) { test::pad_tap(r, 0, 7); }},
+      {"the left trigger under the keyboard", 0, [](GameRun& r) { test::pad_tap(r, 0, 7); }},
+      {"the touch button", 5, [](GameRun& r) { r.click(tv::kRedoAt.x + 16, tv::kRedoAt.y + 16); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameRun run;
+    open_puzzle(run, k.scheme);
+    if (k.scheme != 2) test::connect_pad(run, 0, "Xbox 360 Controller");
+    auto& c = run.c();
+    const auto move = [&](rt::Key key, int pad_button) {
+      if (k.scheme == 2) test::pad_tap(run, 0, pad_button);
+      else run.tap(key);
+    };
+    move(rt::Key::Right, 11);
+    move(rt::Key::Right, 11);  // the push
+    move(rt::Key::Down, 14);
+    ASSERT_EQ(c.mUndo_N, 4);
+    const std::string after_all = c.mUndo_item[4];
+    move(rt::Key::F1, 1);
+    move(rt::Key::F1, 1);
+    c.mTime = 7;
+    k.redo(run);
+    EXPECT_EQ(c.mUndo_N, 3);
+    EXPECT_EQ(c.mCurrentMoves, 2);
+    move(rt::Key::F2, 4);  // restart
+    EXPECT_EQ(c.mUndo_N, 1);
+    EXPECT_EQ(c.mTime, 0);
+    c.mTime = 9;
+    for (int n = 0; n < 4; ++n) k.redo(run);
+    EXPECT_EQ(c.mUndo_N, 4);
+    EXPECT_EQ(c.mCurrentMoves, 3);
+    EXPECT_EQ(c.mUndo_item[4], after_all);
+    EXPECT_EQ(tv::undo_getline(c), after_all);
+    EXPECT_EQ(c.mTime, 9);
+    move(rt::Key::F1, 1);
+    move(rt::Key::F1, 1);
+    move(rt::Key::Down, 14);  // a new move
+    ASSERT_EQ(c.mUndo_N, 3);
+    const int entries = c.mUndo_N;
+    k.redo(run);
+    EXPECT_EQ(c.mUndo_N, entries);
+    EXPECT_EQ(c.mUndo_item.size(), static_cast<std::size_t>(entries) + 1);
+  }
+}
+
+// Under a pad scheme F9 is no key, as F1 is none; under the banner redo does nothing.
+TEST(Commands, RedoKeepsToItsSchemesAndWaitsOutTheBanner) {
+  GameRun pads;
+  open_puzzle(pads, 2);
+  test::pad_tap(pads, 0, 11);
+  test::pad_tap(pads, 0, 1);
+  pads.tap(rt::Key::F9);
+  EXPECT_EQ(pads.c().mUndo_N, 1);
+
+  GameRun run;
+  open_puzzle(run, 0);
+  run.tap(rt::Key::Right);
+  run.tap(rt::Key::F1);
+  run.world().create<tv::solved>(0, 0);
+  run.tap(rt::Key::F9);
+  EXPECT_EQ(run.c().mUndo_N, 1);
 }
 
 TEST(Commands, F4TogglesTheVirtualGamepadOnlyUnderTouch) {

@@ -11,7 +11,7 @@ using rt::Key;
 using test::GameRun;
 using Keys = std::vector<Key>;
 
-const Keys kPuzzle = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F6, Key::F8};
+const Keys kPuzzle = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F6, Key::F8, Key::F9};
 const Keys kIndex = {Key::PageUp, Key::PageDown};
 
 const Keys& offered(GameRun& run) { return run.world().platform().offered_keys; }

@@ -79,6 +79,13 @@ TEST(UndoHistory, EntriesReadAsTheirBoardsAndCostAFewBytesAMove) {
   ASSERT_GT(c.mUndo_N, 2000);
   ASSERT_EQ(c.mUndo_item.size(), static_cast<std::size_t>(c.mUndo_N) + 1);
   for (int k = 1; k <= c.mUndo_N; ++k) ASSERT_EQ(c.mUndo_item[static_cast<std::size_t>(k)], seen[static_cast<std::size_t>(k)]) << k;
+  // A walk along the whole history reads every entry as it stands, in order.
+  std::size_t visited = 0;
+  c.mUndo_item.visit([&](std::size_t k, const tv::UndoPosition& at) {
+    ASSERT_EQ(k, ++visited);
+    ASSERT_EQ(tv::undo_text(at), seen[k]) << k;
+  });
+  EXPECT_EQ(visited, static_cast<std::size_t>(c.mUndo_N));
   // Undo all the way back, each position as it was.
   for (int k = c.mUndo_N - 1; k >= 1; --k) {
     tv::undo_undo_move(c);
@@ -109,6 +116,26 @@ TEST(UndoHistory, TwelveThousandMovesTakeAtMostThirtyTwoBytesEach) {
     EXPECT_EQ(*h.get(12500), p);
     EXPECT_EQ(h[12500], tv::undo_text(p));
   }
+}
+
+// The revision tells a history that changed from one that did not; a copy shares it.
+TEST(UndoHistory, TheRevisionChangesWithEveryEntrySetAndACopyKeepsIt) {
+  tv::UndoHistory h;
+  tv::UndoPosition p;
+  p.has_player = true;
+  h.set(1, p);
+  const auto first = h.revision();
+  const tv::UndoHistory copy = h;
+  EXPECT_EQ(copy.revision(), first);
+  p.moves = 1;
+  h.set(2, p);
+  EXPECT_NE(h.revision(), first);
+  const auto second = h.revision();
+  h.set(2, p);  // the same entry again is still a change made
+  EXPECT_NE(h.revision(), second);
+  h.clear();
+  EXPECT_NE(h.revision(), second);
+  EXPECT_NE(h.revision(), first);
 }
 
 }  // namespace

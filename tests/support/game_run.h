@@ -40,14 +40,32 @@ inline const char* kFixturePuzzles =
     "Author: Test\r\n"
     "Limit: 0\r\n";
 
+// One box in the middle row, two pushes from the one target in that row, with room to walk
+// round it (as puzzle 1, with the tutorial).
+inline const char* kOneBoxPuzzle =
+    "#######\r\n"
+    "#     #\r\n"
+    "#@ $ .#\r\n"
+    "#     #\r\n"
+    "#######\r\n"
+    "Title: Level 1\r\n"
+    "Author: Test\r\n"
+    "Limit: 3\r\n";
+
 class GameRun {
  public:
   explicit GameRun(const std::string& puzzles = kFixturePuzzles, rt::Platform platform = {},
-                   std::uint64_t seed = 1) {
+                   std::uint64_t seed = 1)
+      : GameRun(puzzles, std::filesystem::path(), std::move(platform), seed) {}
+  // A start of the game on a storage folder that outlives it: the same folder for a second
+  // run is the same player's next start.
+  GameRun(const std::string& puzzles, const std::filesystem::path& storage_folder, rt::Platform platform = {},
+          std::uint64_t seed = 1)
+      : storage_folder_(storage_folder.empty() ? storage_.path() : storage_folder) {
     std::ofstream(assets_.path() / "Torvelo.txt", std::ios::binary) << puzzles;
     rt::Assets assets = rt::Assets::load(TORVELO_SOURCE_DIR "/assets");
     assets.set_folder(assets_.path());
-    headless_ = std::make_unique<rt::Headless>(std::move(assets), rt::Storage(storage_.path()),
+    headless_ = std::make_unique<rt::Headless>(std::move(assets), rt::Storage(storage_folder_),
                                                std::move(platform), seed);
     headless_->start(tv::game_start(game));
   }
@@ -57,7 +75,7 @@ class GameRun {
   tv::Globals& g() { return game.g; }
   rt::Input& input() { return headless_->input(); }
   rt::Storage& storage() { return world().storage(); }
-  const std::filesystem::path& storage_folder() const { return storage_.path(); }
+  const std::filesystem::path& storage_folder() const { return storage_folder_; }
 
   void frames(int n = 1) { headless_->run(n); }
   // Down for one frame, then up.
@@ -91,6 +109,7 @@ class GameRun {
  private:
   TempDir assets_;
   TempDir storage_;
+  std::filesystem::path storage_folder_;
   std::unique_ptr<rt::Headless> headless_;
 };
 

@@ -135,6 +135,27 @@ TEST(Tutorial, APushAdvancesHintOneAtOnceStepsNeedThreeWallsNone) {
   EXPECT_EQ(overlay(steps)->mHint, 2);
 }
 
+// A redo counts as the move it repeats: a step as a step, a push as a push.
+TEST(Tutorial, ARedoCountsAsTheMoveItRepeats) {
+  GameRun steps(kTutorialPuzzle);
+  open_with(steps, 0);
+  keys(steps, "D");
+  steps.tap(rt::Key::F1);
+  steps.tap(rt::Key::F9);
+  EXPECT_EQ(overlay(steps)->mHasPlayerMoved, 2);
+  EXPECT_EQ(overlay(steps)->mHint, 1);
+
+  // On the hint that a push ends (or three steps), the push redone ends it.
+  GameRun push(kTutorialPuzzle);
+  open_with(push, 0);
+  keys(push, "UR");  // the push
+  push.tap(rt::Key::F1);
+  overlay(push)->mHint = 4;
+  tv::init_tutorial_Fx_vars(*overlay(push));
+  push.tap(rt::Key::F9);
+  EXPECT_EQ(overlay(push)->mHint, 5);
+}
+
 TEST(Tutorial, ArrowsShowFreeCellsOnHintOneAndPushableBoxesOnHintTwo) {
   GameRun run(kTutorialPuzzle);
   open_with(run, 0);

@@ -16,7 +16,7 @@ before(startBrowser);
 after(stopBrowser);
 
 const ARROWS = ['ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown'];
-const COMMANDS = ['F1', 'F2', 'F3', 'F6', 'F8'];
+const COMMANDS = ['F1', 'F9', 'F2', 'F3', 'F6', 'F8'];
 const ARROW = { R: 'ArrowRight', L: 'ArrowLeft', U: 'ArrowUp', D: 'ArrowDown' };
 const MOVES = [32, 176, 128, 16];  // "MOVE n" of the puzzle screen
 
@@ -83,6 +83,12 @@ test('upright on a phone: the buttons below the view\'s pieces, each doing what 
   assert.notEqual(await regionKey(page, ...MOVES), counter, 'a step');
   await pressControl(page, 'F1');
   assert.equal(await regionKey(page, ...MOVES), counter, 'undo took the step back');
+  // Redo, beside undo, makes it again.
+  const undo = (await shownControls(page)).F1, redo = (await shownControls(page)).F9;
+  assert.ok(Math.abs(redo.left - undo.right) <= 16 && Math.abs(redo.top - undo.top) < 1, 'redo stands beside undo');
+  await pressControl(page, 'F9');
+  assert.notEqual(await regionKey(page, ...MOVES), counter, 'redo made the step again');
+  await pressControl(page, 'F1');
   // The music switch, and its button showing the switch as it stands.
   const music = () => page.evaluate(() => [!!Module.torvelo.music.state.track,
     document.querySelector('[data-key=F6]').style.backgroundPosition]);
@@ -151,7 +157,7 @@ test('a desktop page keeps the whole window for the view and shows no buttons of
   await page.keyboard.press('Space');
   await waitScreen(page, 'puzzle');
   assert.equal(await page.evaluate(() => document.body.dataset.keys),
-    'ArrowLeft ArrowRight ArrowUp ArrowDown F1 F2 F3 F6 F8', 'the game offers its keys all the same');
+    'ArrowLeft ArrowRight ArrowUp ArrowDown F1 F2 F3 F6 F8 F9', 'the game offers its keys all the same');
   assert.deepEqual(await shownControls(page), {});
   const view = await canvasRect(page);
   assert.deepEqual([view.x, view.y, view.width, view.height], [0, 0, 1280, 800]);

@@ -108,6 +108,9 @@ std::optional<std::string> parse_line(const std::string& raw, int number, Comman
   } else if (verb == "click") {
     if (w.size() != 3 || !to_double(w[1], c.x) || !to_double(w[2], c.y)) return "click needs X Y";
     c.type = Command::Type::Click;
+  } else if (verb == "close") {
+    if (w.size() != 1) return "close takes nothing more";
+    c.type = Command::Type::Close;
   } else if (verb == "dump" || verb == "shot") {
     if (w.size() < 2) return verb + " needs a file name";
     c.type = verb == "dump" ? Command::Type::Dump : Command::Type::Shot;
@@ -268,11 +271,12 @@ int run_script(const Options& options, const std::string& assets_folder,
                    options.seed);
     h.start(tv::game_start(game));
     Driver drive(h);
+    bool closed = false;
     for (const Command& c : commands) {
       const bool ended = h.world().ended();
       switch (c.type) {
         case Command::Type::Frames:
-          if (!ended) drive.frames(c.count);
+          if (!ended && !closed) drive.frames(c.count);
           break;
         case Command::Type::Key:
           drive.key(c.key, c.action);
@@ -303,7 +307,14 @@ int run_script(const Options& options, const std::string& assets_folder,
         case Command::Type::Pointer:
           drive.pointer(c.action);
           break;
+        case Command::Type::Close:
+          // As the window's close: the game is told it may end now, and no frame follows.
+          if (!closed) h.world().suspend();
+          closed = true;
+          break;
         case Command::Type::Dump: {
+          // The files as the game has them: what it handed its file writer is written first.
+          h.world().writer().flush();
           std::ofstream out(c.text);
           // Files and puzzle rows may hold any bytes: what is not UTF-8 is dumped replaced.
           out << tv::dump_state(h.world(), game).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)

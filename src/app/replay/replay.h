@@ -11,7 +11,7 @@
 namespace replay {
 
 struct Command {
-  enum class Type { Frames, Key, Pad, Pointer, PointerMove, Click, Dump, Shot } type;
+  enum class Type { Frames, Key, Pad, Pointer, PointerMove, Click, Dump, Shot, Close } type;
   int line = 0;
   int count = 0;           // frames
   int key = 0;             // rt::Key

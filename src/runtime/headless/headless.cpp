@@ -2,9 +2,20 @@
 
 namespace rt {
 
+namespace {
+
+// Frames run as fast as the machine goes: a disk written at every change would set their
+// pace. What the game hands the file writer is written at a flush, a suspend or the end.
+Platform written_at_flush(Platform platform) {
+  platform.file_writes = FileWrites::at_flush;
+  return platform;
+}
+
+}  // namespace
+
 Headless::Headless(Assets assets, Storage storage, Platform platform, std::uint64_t seed)
     : world_(std::make_unique<World>(std::move(assets), std::move(storage), audio_,
-                                     std::move(platform), seed)) {}
+                                     written_at_flush(std::move(platform)), seed)) {}
 
 int Headless::run(int n) {
   int ran = 0;

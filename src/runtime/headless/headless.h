@@ -1,6 +1,7 @@
 #pragma once
 // Runs the engine with no window and no device, as fast as asked: for tests and the
-// replay tool. Input is whatever the caller sets between frames.
+// replay tool. Input is whatever the caller sets between frames. The world's file writer
+// writes at a flush (world().writer().flush(), a suspend, the end of the run).
 #include <cstdint>
 #include <memory>
 

@@ -104,6 +104,8 @@ void Desktop::start_world(Assets assets, World::GameStart game_start) {
 #elif defined(__ANDROID__)
   platform.kind = PlatformKind::Android;
 #endif
+  // A disk that is slow, busy or asleep holds up the writer's thread, never a frame.
+  platform.file_writes = FileWrites::on_thread;
   platform.debug_sink = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
@@ -352,6 +354,9 @@ int Desktop::run() {
       start_mark("pads_and_sound");
     }
   }
+  // Closed by its window or ended by the game: what the game keeps is on the disk before
+  // the program goes.
+  world_->suspend();
   return 0;
 }
 

@@ -87,6 +87,7 @@ std::optional<Key> key_of(SDL_Keycode code) {
     case SDLK_F6: return Key::F6;
     case SDLK_F7: return Key::F7;
     case SDLK_F8: return Key::F8;
+    case SDLK_F9: return Key::F9;
     default: break;
   }
   if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));

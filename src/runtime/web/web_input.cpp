@@ -20,6 +20,7 @@ constexpr Named kNamedKeys[] = {
     {"Backspace", Key::Backspace}, {"F1", Key::F1},           {"F2", Key::F2},
     {"F3", Key::F3},            {"F4", Key::F4},              {"F5", Key::F5},
     {"F6", Key::F6},            {"F7", Key::F7},            {"F8", Key::F8},
+    {"F9", Key::F9},
     // Old browsers' names.
     {"Left", Key::Left},        {"Right", Key::Right},        {"Up", Key::Up},
     {"Down", Key::Down},        {"Spacebar", Key::Space},     {"Esc", Key::Escape},
@@ -119,7 +120,7 @@ std::string_view browser_key_name(Key key) {
 bool page_takes_key(std::string_view key, bool ctrl_or_meta) {
   if (ctrl_or_meta) return false;
   static constexpr std::string_view kTaken[] = {
-      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", " ", "Spacebar", "ArrowLeft", "ArrowRight",
+      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", " ", "Spacebar", "ArrowLeft", "ArrowRight",
       "ArrowUp", "ArrowDown", "Left", "Right", "Up", "Down", "Backspace", "PageUp", "PageDown"};
   return std::find(std::begin(kTaken), std::end(kTaken), key) != std::end(kTaken);
 }

@@ -120,10 +120,11 @@ TEST(SdlInput, KeysPressOnceAndRepeatsAreNotPresses) {
   EXPECT_TRUE(rt::apply_event(key(SDL_KEYUP, SDLK_RIGHT), g, input, touch));
   EXPECT_FALSE(input.held(rt::Key::Right));
   EXPECT_FALSE(rt::apply_event(key(SDL_KEYDOWN, SDLK_CAPSLOCK), g, input, touch));
-  // The function keys the game reads, up to the hint's F8; F9 is none of them.
+  // The function keys the game reads, up to redo's F9; F10 is none of them.
   EXPECT_EQ(rt::key_of(SDLK_F7), rt::Key::F7);
   EXPECT_EQ(rt::key_of(SDLK_F8), rt::Key::F8);
-  EXPECT_EQ(rt::key_of(SDLK_F9), std::nullopt);
+  EXPECT_EQ(rt::key_of(SDLK_F9), rt::Key::F9);
+  EXPECT_EQ(rt::key_of(SDLK_F10), std::nullopt);
 }
 
 // Keys struck faster than frames run: each press gets a frame of its own, so none is

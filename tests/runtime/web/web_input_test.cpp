@@ -29,7 +29,8 @@ TEST(WebKeys, BrowserKeysAsTheDesktopNamesThem) {
       {"q", "KeyA", Key::Q},                 // a French keyboard: the letter wins
       {"!", "Digit1", Key::Num1},            // Shift+1 is still the 1 key
       {"Esc", "", Key::Escape},              // an old browser's name
-      {"F8", "F8", Key::F8},                 {"F9", "F9", std::nullopt},
+      {"F8", "F8", Key::F8},                 {"F9", "F9", Key::F9},
+      {"F10", "F10", std::nullopt},
       {"Shift", "ShiftLeft", std::nullopt},
       {"\xc3\xa4", "Quote", std::nullopt},   {"", "", std::nullopt},
   };
@@ -51,11 +52,11 @@ TEST(WebKeys, EveryNamedKeyComesBackAsItself) {
   EXPECT_EQ(rt::web::browser_key_name(Key::Left), "ArrowLeft") << "today's name, not an old browser's";
   EXPECT_EQ(rt::web::browser_key_name(Key::F3), "F3");
   EXPECT_EQ(rt::web::browser_key_name(Key::A), "") << "a letter's key depends on the layout";
-  EXPECT_EQ(named, 18);
+  EXPECT_EQ(named, 19);
 }
 
 TEST(WebKeys, PageTakesGameKeysButLeavesShortcutsToTheBrowser) {
-  for (const char* key : {"F1", "F3", "F5", "F7", "F8", " ", "ArrowUp", "Backspace", "PageUp"}) {
+  for (const char* key : {"F1", "F3", "F5", "F7", "F8", "F9", " ", "ArrowUp", "Backspace", "PageUp"}) {
     EXPECT_TRUE(rt::web::page_takes_key(key, false)) << key;
     EXPECT_FALSE(rt::web::page_takes_key(key, true)) << "Ctrl/Cmd+" << key;
   }

@@ -63,6 +63,13 @@ EM_JS(void, tv_music_play, (const char* path, double volume), {
 });
 EM_JS(void, tv_music_volume, (double volume), { Module.torvelo.music.volume(volume); });
 EM_JS(void, tv_music_stop, (), { Module.torvelo.music.stop(); });
+// From a hidden page the phone may take the browser away with no word more, and a closed
+// or reloaded page runs nothing after its pagehide: the game is told at either.
+extern "C" void tv_page_hidden();
+EM_JS(void, tv_watch_hiding, (), {
+  document.addEventListener('visibilitychange', () => { if (document.hidden) _tv_page_hidden(); });
+  addEventListener('pagehide', () => _tv_page_hidden());
+});
 
 namespace rt::web {
 namespace {
@@ -109,6 +116,7 @@ class Browser {
  public:
   Browser(const WebOptions& options, Assets assets);
   void start(World::GameStart game_start);
+  void suspend() { world_->suspend(); }
 
  private:
   static void loop(void* self) { static_cast<Browser*>(self)->refresh(); }
@@ -180,6 +188,7 @@ void Browser::start(World::GameStart game_start) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, &Browser::on_blur);
 
   world_->start(std::move(game_start));
+  tv_watch_hiding();
   apply_window_state();
   // 0 frames per second: the browser's animation frames drive the loop.
   emscripten_set_main_loop_arg(&Browser::loop, this, 0, 0);
@@ -388,13 +397,18 @@ EM_BOOL Browser::on_blur(int /*type*/, const EmscriptenFocusEvent* /*e*/, void* 
   return EM_FALSE;
 }
 
+// Lives as long as the page: the browser calls into it after main has returned.
+Browser* the_browser = nullptr;
+
 }  // namespace
 
 void run_web(const WebOptions& options, Assets assets, World::GameStart game_start) {
-  // Lives as long as the page: the browser calls into it after main has returned.
-  static Browser* browser = nullptr;
-  browser = new Browser(options, std::move(assets));
-  browser->start(std::move(game_start));
+  the_browser = new Browser(options, std::move(assets));
+  the_browser->start(std::move(game_start));
 }
 
 }  // namespace rt::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tv_page_hidden() {
+  if (rt::web::the_browser) rt::web::the_browser->suspend();
+}

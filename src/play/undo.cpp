@@ -27,9 +27,11 @@ std::string undo_getline(const ControllerState& c) { return undo_text(position_n
 void undo_init(ControllerState& c) {
   c.mUndo_N = 1;
   c.mUndo_item.set(1, position_now(c));
+  c.redo_after_restart.clear();
 }
 
 void undo_add(ControllerState& c) {
+  c.redo_after_restart.clear();
   ++c.mUndo_N;
   c.mUndo_item.set(static_cast<std::size_t>(c.mUndo_N), position_now(c));
 }
@@ -68,6 +70,13 @@ void undo_undo_move(ControllerState& c) {
 }
 
 Redone undo_redo_move(ControllerState& c) {
+  // Straight after a restart, the board still on its first entry: the history walked
+  // before it comes back whole.
+  if (c.mUndo_N == 1 && c.mUndo_item.size() == 2 && c.redo_after_restart.size() > 2 &&
+      c.redo_after_restart.get(1) == c.mUndo_item.get(1)) {
+    c.mUndo_item = std::move(c.redo_after_restart);
+  }
+  c.redo_after_restart.clear();
   if (c.mUndo_N < 1 || static_cast<std::size_t>(c.mUndo_N) + 1 >= c.mUndo_item.size()) return Redone::nothing;
   bool pushed = false;
   if (!stand_on_entry(c, c.mUndo_N + 1, &pushed)) return Redone::nothing;
@@ -76,7 +85,7 @@ Redone undo_redo_move(ControllerState& c) {
 
 void undo_keep_for_redo(ControllerState& c, UndoHistory walked) {
   if (c.mUndo_N != 1 || walked.size() <= 2 || walked.get(1) != c.mUndo_item.get(1)) return;
-  c.mUndo_item = std::move(walked);
+  c.redo_after_restart = std::move(walked);
 }
 
 }  // namespace tv

@@ -24,9 +24,9 @@ enum class Redone { nothing, step, push };
 // Steps forward again to the entry after the board's, which an undo or a restart left
 // until the next move: boxes, player and move count as undo sets them.
 Redone undo_redo_move(ControllerState& c);
-// After a restart has laid the board out afresh: the history walked before it comes back
-// whole for redo, the board standing on its first entry. A history of another board, or
-// one with nothing to redo, is not kept.
+// After a restart has laid the board out afresh: the history walked before it is kept for
+// redo, and the first redo brings it back whole, the board standing on its first entry.
+// A history of another board, or one with nothing to redo, is not kept; a move ends it.
 void undo_keep_for_redo(ControllerState& c, UndoHistory walked);
 
 }  // namespace tv

@@ -57,6 +57,9 @@ class ControllerState : public rt::Instance {
   int mLimit = -1;
   int mUndo_N = 0;
   UndoHistory mUndo_item;  // entry 0 unused
+  // The history a restart took back, until a redo walks it again or a move ends it. It is
+  // apart from mUndo_item so that a restart leaves the history as it always has.
+  UndoHistory redo_after_restart;
 };
 
 // The hub of the running game, as the rooms below the shell see it.

@@ -155,9 +155,18 @@ TEST(Undo, ARestartKeepsTheHistoryForRedo) {
   tv::set_puzzle(c, 2);
   tv::undo_keep_for_redo(c, walked);
   EXPECT_EQ(c.mUndo_N, 1);
-  EXPECT_EQ(c.mUndo_item.size(), 4u);
+  // The restart's own history is as it has always been until a redo asks for the old one.
+  EXPECT_EQ(c.mUndo_item.size(), 2u);
   EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::step);
+  EXPECT_EQ(c.mUndo_item.size(), 4u);
   EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::push);
+
+  tv::set_puzzle(c, 2);
+  tv::undo_keep_for_redo(c, walked);
+  figure(run).move_down();  // a new move after the restart: the old attempt is gone
+  tv::undo_undo_move(c);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::step);
+  EXPECT_EQ(tv::undo_redo_move(c), tv::Redone::nothing);
 
   tv::set_puzzle(c, 3);  // another board: its own history only
   tv::undo_keep_for_redo(c, walked);

@@ -26,6 +26,7 @@
     {key: 'F3', label: 'Puzzle index', image: 'index'},
     {key: 'F6', label: 'Music', image: 'music', frames: 2},
     {key: 'F8', label: 'Hint', image: 'hint'},
+    {key: 'F4', label: 'Share', image: 'share'},
   ];
 
   const screen = document.getElementById('screen');
@@ -175,8 +176,17 @@
 
   // The buttons offered since the screen began keep their room until it ends, so that the
   // view does not jump when the game takes some away (the solved banner takes them all).
+  // The row or column of the other buttons is as long as the most offered at once, so
+  // that one coming in place of others (the share under a made puzzle's banner) moves
+  // nothing either.
   const kept = new Set();
+  let mostSide = 0;
   let current = null;
+
+  function keep(keys) {
+    keys.forEach((k) => kept.add(k));
+    mostSide = Math.max(mostSide, buttons.filter((b) => !b.pad && keys.has(b.key)).length);
+  }
 
   function arrange() {
     const s = getComputedStyle(inset);
@@ -184,7 +194,7 @@
     const w = window.innerWidth - left - (parseFloat(s.paddingRight) || 0);
     const h = window.innerHeight - top - (parseFloat(s.paddingBottom) || 0);
     const pad = buttons.some((b) => b.pad && kept.has(b.key));
-    const side = buttons.filter((b) => !b.pad && kept.has(b.key)).length;
+    const side = mostSide;
     current = layout(w, h, touchFirst(), pad, side);
     if (!current) {
       screen.classList.remove('tv-placed');
@@ -245,12 +255,13 @@
     if (document.body.dataset.screen !== screenName) {
       screenName = document.body.dataset.screen;
       kept.clear();
+      mostSide = 0;
       clearTimeout(waiting);
       if (!keysCame) {
         show();
         waiting = setTimeout(() => {
           waiting = 0;
-          offered().forEach((k) => kept.add(k));
+          keep(offered());
           arrange();
         }, KEYS_WAIT_MS);
         return;
@@ -260,7 +271,7 @@
     clearTimeout(waiting);
     waiting = 0;
     const before = kept.size;
-    offered().forEach((k) => kept.add(k));
+    keep(offered());
     if (kept.size !== before || before === 0) arrange();
     else show();
   }).observe(document.body, {attributes: true, attributeFilter: ['data-keys', 'data-screen']});

@@ -46,7 +46,11 @@ nlohmann::json dump_state(const rt::World& world, const Game& game) {
   d["music"] = {{"track", track ? nlohmann::json(*track) : nlohmann::json(nullptr)},
                 {"volume", world.audio().current_volume()}};
   d["files"] = {{"torvelo.sav", file_or_null(world.storage(), "torvelo.sav")},
-                {"torvelo.ini", file_or_null(world.storage(), "torvelo.ini")}};
+                {"torvelo.ini", file_or_null(world.storage(), "torvelo.ini")},
+                {"torvelo.made", file_or_null(world.storage(), "torvelo.made")}};
+  const auto& shared = world.platform().last_shared;
+  d["shared"] = shared ? nlohmann::json{{"text", shared->text}, {"fragment", shared->fragment}}
+                       : nlohmann::json(nullptr);
 
   const Globals& g = game.g;
   nlohmann::json pads = nlohmann::json::array();

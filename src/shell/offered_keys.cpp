@@ -12,6 +12,7 @@ using rt::Key;
 const std::vector<Key> kIndexKeys = {Key::PageUp, Key::PageDown};
 // Undo, restart, back to the index, music, hint.
 const std::vector<Key> kPuzzleKeys = {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::F2, Key::F3, Key::F6, Key::F8};
+const std::vector<Key> kShareKeys = {Key::F4};
 const std::vector<Key> kNone;
 
 }  // namespace
@@ -22,6 +23,8 @@ const std::vector<rt::Key>& offered_keys(controller& c) {
   if (screen == kScreenIndex) return kIndexKeys;
   // The banner takes no command: a tap on it, or the confirm key, goes on to the index.
   if (screen == kScreenPuzzle && !c.world().exists<solved>()) return kPuzzleKeys;
+  // But for the share of a made puzzle.
+  if (screen == kScreenPuzzle && c.mCurrentPuzzle == kMadePuzzle) return kShareKeys;
   return kNone;
 }
 

@@ -12,6 +12,7 @@
 #include "state/constants.h"
 #include "state/game_data.h"
 #include "state/globals.h"
+#include "state/made_play.h"
 #include "state/requests.h"
 #include "state/undo_history.h"
 
@@ -57,6 +58,8 @@ class ControllerState : public rt::Instance {
   int mLimit = -1;
   int mUndo_N = 0;
   UndoHistory mUndo_item;  // entry 0 unused
+  // The made puzzle played while mCurrentPuzzle is kMadePuzzle.
+  MadePlay mMade;
 };
 
 // The hub of the running game, as the rooms below the shell see it.

@@ -108,6 +108,11 @@ std::optional<std::string> parse_line(const std::string& raw, int number, Comman
   } else if (verb == "click") {
     if (w.size() != 3 || !to_double(w[1], c.x) || !to_double(w[2], c.y)) return "click needs X Y";
     c.type = Command::Type::Click;
+  } else if (verb == "paste" || verb == "clipboard") {
+    // The text is the rest of the line as written (blanks inside it kept).
+    c.type = verb == "paste" ? Command::Type::Paste : Command::Type::Clipboard;
+    c.text = rest_after_words(line, 1);
+    if (c.text.empty()) return verb + " needs a text";
   } else if (verb == "dump" || verb == "shot") {
     if (w.size() < 2) return verb + " needs a file name";
     c.type = verb == "dump" ? Command::Type::Dump : Command::Type::Shot;
@@ -189,7 +194,24 @@ rt::Platform platform_for(const Options& o) {
     p.device_info = std::map<std::string, std::string>{{"DEVICE", device}};
   }
   p.debug_sink = [](std::string_view line) { std::cerr << line << '\n'; };
+  p.utc_today = [date = o.date]() -> std::optional<rt::CalendarDate> { return date; };
   return p;
+}
+
+// A day of the years 1 to 9999 written YYYY-MM-DD.
+std::optional<rt::CalendarDate> date_of(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int y = 0, m = 0, d = 0;
+  if (!to_int(text.substr(0, 4), y) || !to_int(text.substr(5, 2), m) || !to_int(text.substr(8, 2), d)) {
+    return std::nullopt;
+  }
+  for (const char ch : text) {
+    if (ch != '-' && (ch < '0' || ch > '9')) return std::nullopt;
+  }
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] || (m == 2 && d == 29 && !leap)) return std::nullopt;
+  return rt::CalendarDate{y, m, d};
 }
 
 }  // namespace
@@ -218,12 +240,18 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (a == "--assets" || a == "--storage" || a == "--platform" || a == "--device" || a == "--seed") {
+    if (a == "--assets" || a == "--storage" || a == "--platform" || a == "--device" || a == "--seed" ||
+        a == "--date") {
       auto v = value();
       if (!v) return a + " needs a value";
       if (a == "--assets") o.assets = *v;
       else if (a == "--storage") o.storage = *v;
       else if (a == "--device") o.device = *v;
+      else if (a == "--date") {
+        const auto d = date_of(*v);
+        if (!d) return std::string("--date needs a day written YYYY-MM-DD");
+        o.date = *d;
+      }
       else if (a == "--platform") {
         if (*v != "unknown" && *v != "windows" && *v != "android" && *v != "ouya") {
           return "--platform must be unknown, windows, android or ouya";
@@ -303,11 +331,19 @@ int run_script(const Options& options, const std::string& assets_folder,
         case Command::Type::Pointer:
           drive.pointer(c.action);
           break;
+        case Command::Type::Paste:
+          h.set_clipboard(c.text);
+          h.input().pasted = c.text;
+          break;
+        case Command::Type::Clipboard:
+          h.set_clipboard(c.text);
+          break;
         case Command::Type::Dump: {
           std::ofstream out(c.text);
+          nlohmann::json state = tv::dump_state(h.world(), game);
+          state["clipboard"] = h.clipboard() ? nlohmann::json(*h.clipboard()) : nlohmann::json(nullptr);
           // Files and puzzle rows may hold any bytes: what is not UTF-8 is dumped replaced.
-          out << tv::dump_state(h.world(), game).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << '\n';
+          out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
           if (!out) {
             err << "line " << c.line << ": cannot write " << c.text << '\n';
             status = 1;
@@ -336,7 +372,7 @@ int replay_main(const std::vector<std::string>& args, const std::string& executa
   if (auto* problem = std::get_if<std::string>(&parsed)) {
     err << "torvelo-replay: " << *problem << "\n"
         << "usage: torvelo-replay [--assets DIR] [--storage DIR] [--platform unknown|windows|android|ouya]"
-           " [--device NAME] [--seed N] SCRIPT\n";
+           " [--device NAME] [--seed N] [--date YYYY-MM-DD] SCRIPT\n";
     return 2;
   }
   const Options& options = std::get<Options>(parsed);

@@ -13,9 +13,10 @@
 namespace tv {
 
 // The maker's work per frame, in positions of its searches: a fixed amount, never a time,
-// so that a replay makes its puzzle in the same frames on any machine. In the web build
-// on a CPU four times slower this much took at most about 2.4 ms a frame (docs/puzzles.md).
-constexpr std::size_t kMakingWorkPerFrame = 6'000;
+// so that a replay makes its puzzle in the same frames on any machine. In the web build on
+// a CPU four times slower a slice of this much took 1.2 ms on average and 99 in 100 within
+// 2.8 ms; a hard puzzle takes a median of 148 frames (docs/puzzles.md, "In the game").
+constexpr std::size_t kMakingWorkPerFrame = 8'000;
 
 class made_puzzle : public rt::Instance {
  public:

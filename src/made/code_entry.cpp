@@ -78,6 +78,7 @@ code_entry::Cell code_entry::cell(int row, int column) {
 
 void code_entry::on_create() {
   depth = -15000;  // over the index's texts and entries
+  opened_ = world().frame();
   message_ = "TYPE OR PASTE A CODE";
 }
 
@@ -150,10 +151,7 @@ void code_entry::press(const Cell& c) {
 }
 
 void code_entry::on_step() {
-  if (fresh_) {
-    fresh_ = false;
-    return;
-  }
+  if (world().frame() == opened_) return;
   rt::World& w = world();
   Globals& g = ctl(w).g();
   const rt::Input& in = w.input();
@@ -192,7 +190,7 @@ void code_entry::on_step() {
 }
 
 void code_entry::on_pointer_pressed() {
-  if (fresh_) return;
+  if (world().frame() == opened_) return;
   const rt::Input& in = world().input();
   const double px = in.pointer_x - kKeypadX, py = in.pointer_y - kKeypadY;
   if (px < 0 || py < 0) return;

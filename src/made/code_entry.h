@@ -4,6 +4,7 @@
 // and digits (Backspace, Return, Escape; the platform's paste), the pointer presses the
 // keypad, and a pad walks a highlight over it. What is typed or pasted is read as a code
 // and nothing else; only a code that reads opens a puzzle. The index waits beneath.
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,7 +50,7 @@ class code_entry : public rt::Instance {
   std::string typed_;     // upper case, no dash
   std::string message_;   // what is wrong with the code, or what to do
   int row_ = 0, column_ = 0;  // the pad's highlight
-  bool fresh_ = true;     // the input that opened it is spent
+  std::uint64_t opened_ = 0;  // the frame it came up in: the input of that frame is spent
 };
 
 // Opens it over the index (while the index is at rest).

@@ -79,7 +79,7 @@ void made_band::focus() {
   ctl(w).mViewY = 0;
   w.set_aside<swiper>();
   focus_ = daily_offered(*this) ? 0 : 1;
-  fresh_ = true;
+  focused_at_ = w.frame();
 }
 
 void made_band::unfocus() {
@@ -88,12 +88,8 @@ void made_band::unfocus() {
 }
 
 void made_band::on_step() {
-  if (!focused()) return;
-  if (fresh_) {
-    fresh_ = false;
-    return;
-  }
   rt::World& w = world();
+  if (!focused() || w.frame() == focused_at_) return;
   ControllerState& c = ctl(w);
   Globals& g = c.g();
   const int first = daily_offered(*this) ? 0 : 1;

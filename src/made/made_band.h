@@ -4,6 +4,8 @@
 // puzzle of each difficulty, and a puzzle by its code. A tap or click on one takes it;
 // the keyboard takes them by their first letters and a pad through a highlight of its own
 // (the shell's dispatch hands them over), so the index's own keys keep their rules.
+#include <cstdint>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "made/daily_streak.h"
@@ -40,7 +42,7 @@ class made_band : public rt::Instance {
 
   DailyStatus daily_;
   int focus_ = -1;       // the entry under the pad's highlight, -1 while it is off the band
-  bool fresh_ = false;   // the highlight came this frame: the press that brought it is spent
+  std::uint64_t focused_at_ = 0;  // the frame the highlight came in: its press is spent
   int pressed_ = -1;     // the entry a press began on
 };
 

@@ -126,6 +126,13 @@ void code_entry::confirm() {
 
 void code_entry::close() {
   rt::World& w = world();
+  // Closed by a press, it stays (unseen, taking nothing) until the release, or the release
+  // would pick the index entry beneath.
+  if (w.input().pointer_held) {
+    closing_ = true;
+    visible = false;
+    return;
+  }
   w.restore<swiper>();
   // The swiper slept through the presses here: none of them is the start of a drag.
   if (swiper* s = w.first<swiper>()) {
@@ -151,6 +158,10 @@ void code_entry::press(const Cell& c) {
 }
 
 void code_entry::on_step() {
+  if (closing_) {
+    if (!world().input().pointer_held) close();
+    return;
+  }
   if (world().frame() == opened_) return;
   rt::World& w = world();
   Globals& g = ctl(w).g();
@@ -190,13 +201,16 @@ void code_entry::on_step() {
 }
 
 void code_entry::on_pointer_pressed() {
-  if (world().frame() == opened_) return;
+  if (world().frame() == opened_ || closing_) return;
   const rt::Input& in = world().input();
   const double px = in.pointer_x - kKeypadX, py = in.pointer_y - kKeypadY;
   if (px < 0 || py < 0) return;
   const int column = static_cast<int>(px / kPitchX), row = static_cast<int>(py / kPitchY);
-  // The gaps between keys press nothing.
-  if (px - column * kPitchX >= kCellW || py - row * kPitchY >= kCellH) return;
+  if (row >= kKeypadRows || column >= kKeypadColumns) return;
+  // The gaps between keys press nothing; the bottom row's wide keys span the gaps inside.
+  const int first = row == kKeypadRows - 1 ? bottom_first_column(column) : column;
+  const int span = row == kKeypadRows - 1 ? bottom_span(first) : 1;
+  if (px - first * kPitchX >= span * kPitchX - (kPitchX - kCellW) || py - row * kPitchY >= kCellH) return;
   press(cell(row, column));
 }
 

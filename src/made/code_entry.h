@@ -51,6 +51,7 @@ class code_entry : public rt::Instance {
   std::string message_;   // what is wrong with the code, or what to do
   int row_ = 0, column_ = 0;  // the pad's highlight
   std::uint64_t opened_ = 0;  // the frame it came up in: the input of that frame is spent
+  bool closing_ = false;      // closed by a press: gone once the pointer is released
 };
 
 // Opens it over the index (while the index is at rest).

@@ -278,11 +278,18 @@ TEST(MadePuzzles, ByPointer) {
   EXPECT_EQ(entry(run).typed(), "");
   run.click(200, 302);  // between two rows: nothing
   EXPECT_EQ(entry(run).typed(), "");
+  // BACK, over the entry of puzzle 4: its release opens nothing beneath.
+  run.click(300, 324);
+  run.frames(2);
+  EXPECT_FALSE(tv::code_entry_open(run.world()));
+  EXPECT_EQ(run.world().screen(), "index");
+  run.click(560, 384);
+  ASSERT_TRUE(tv::code_entry_open(run.world()));
   run.headless().set_clipboard("A4CR-8JTB");
   run.click(114 + 60, 304 + 20);  // PASTE
   run.frames(1);
   EXPECT_EQ(entry(run).typed(), "A4CR8JTB");
-  run.click(114 + 7 * 52, 304 + 20);  // OK
+  run.click(114 + 6 * 52 + 50, 304 + 20);  // OK, where its two columns meet
   ASSERT_EQ(run.world().screen(), "puzzle");
   EXPECT_EQ(run.c().mMade.code, "A4CR-8JTB");
 

@@ -1,5 +1,6 @@
 #include "shell/offered_keys.h"
 
+#include "index/swiper.h"
 #include "input/input_mapping.h"
 #include "play/solved.h"
 #include "shell/controller.h"
@@ -20,7 +21,8 @@ const std::vector<Key> kNone;
 const std::vector<rt::Key>& offered_keys(controller& c) {
   if (!keys_answer(c.g())) return kNone;
   const std::string& screen = c.world().screen();
-  if (screen == kScreenIndex) return kIndexKeys;
+  // The page keys rest while a code is typed or the pad's highlight is on the made puzzles.
+  if (screen == kScreenIndex) return c.world().exists<swiper>() ? kIndexKeys : kNone;
   // The banner takes no command: a tap on it, or the confirm key, goes on to the index.
   if (screen == kScreenPuzzle && !c.world().exists<solved>()) return kPuzzleKeys;
   // But for the share of a made puzzle.

@@ -213,6 +213,8 @@ TEST(MadePuzzles, ACodeTypedOrPastedAndTextsThatAreNoCode) {
   run.tap(rt::Key::C);
   ASSERT_TRUE(tv::code_entry_open(run.world()));
   EXPECT_EQ(entry(run).typed(), "");  // the C that opened it is not typed
+  run.frames(1);
+  EXPECT_TRUE(run.world().platform().offered_keys.empty());  // a page's page buttons rest too
   // While it is open the index's keys do nothing: no page turns, no restart.
   run.tap(rt::Key::PageDown);
   run.frames(20);
@@ -251,6 +253,8 @@ TEST(MadePuzzles, ACodeTypedOrPastedAndTextsThatAreNoCode) {
   run.tap(rt::Key::Escape);
   EXPECT_FALSE(tv::code_entry_open(run.world()));
   EXPECT_EQ(run.world().screen(), "index");
+  run.frames(1);
+  EXPECT_EQ(run.world().platform().offered_keys, (std::vector<rt::Key>{rt::Key::PageUp, rt::Key::PageDown}));
   run.tap(rt::Key::PageDown);
   test::wait_until_at_rest(run);
   EXPECT_EQ(run.world().view_y, 400);

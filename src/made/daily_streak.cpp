@@ -5,13 +5,6 @@
 namespace tv {
 namespace {
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && leap(y) ? 29 : kDays[m - 1];
-}
-
 std::string two(int v) { return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10); }
 
 }  // namespace
@@ -30,8 +23,10 @@ std::string date_text(const maker::Date& d) {
 
 maker::Date day_before(const maker::Date& d) {
   if (d.day > 1) return {d.year, d.month, d.day - 1};
-  if (d.month > 1) return {d.year, d.month - 1, days_in_month(d.year, d.month - 1)};
-  return {d.year - 1, 12, 31};
+  // The last day of the month before: the calendar's own rule says which it is.
+  maker::Date last = d.month > 1 ? maker::Date{d.year, d.month - 1, 31} : maker::Date{d.year - 1, 12, 31};
+  while (last.day > 28 && !maker::valid_date(last)) --last.day;
+  return last;
 }
 
 int daily_streak(const std::map<std::string, MadeRecord>& table, const maker::Date& today) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "help/help_search.h"
 #include "index/index_flow.h"
 #include "index/swiper.h"
 #include "made/code_entry.h"
@@ -123,6 +124,13 @@ TEST(MadePuzzles, TheDaysPuzzleIsMadeOnThePuzzleScreenAndPlaysAsAnyOther) {
   EXPECT_EQ(run.c().mTime, 0);
   run.frames(61);
   EXPECT_EQ(run.c().mTime, 1);  // the clock started with the board
+
+  // The help reads the made rows as any puzzle's: its hint is the first move of a shortest
+  // solution (it may differ from the maker's own).
+  run.tap(rt::Key::F8);
+  for (int i = 0; i < 600 && tv::help_state(run.world())["hint"].is_null(); ++i) run.frames(1);
+  EXPECT_FALSE(tv::help_state(run.world())["hint"].is_null());
+  EXPECT_EQ(run.c().mCurrentMoves, 0);
 
   // A move, its undo, a restart: as on any puzzle.
   walk(run, made.solution.substr(0, 1));

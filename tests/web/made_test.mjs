@@ -10,22 +10,14 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  root, base, startBrowser, stopBrowser, browser, open, waitFrames, waitScreen, tap, bannerShown, phone,
+  base, desktopPuzzleTool, startBrowser, stopBrowser, browser, open, waitFrames, waitScreen, tap, bannerShown, phone,
   shownControls, pressControl, cell,
 } from './support.mjs';
 
 before(startBrowser);
 after(stopBrowser);
 
-function desktopTool() {
-  if (process.env.TORVELO_PUZZLES) return process.env.TORVELO_PUZZLES;
-  const found = ['build-ci', 'build'].map((dir) => path.join(root, dir, 'torvelo-puzzles'))
-    .filter((file) => fs.existsSync(file))
-    .sort((a, b) => fs.statSync(b).mtimeMs - fs.statSync(a).mtimeMs);
-  assert.ok(found.length > 0, 'build torvelo-puzzles first (cmake --build build), or set TORVELO_PUZZLES');
-  return found[0];
-}
-const tool = (...args) => execFileSync(desktopTool(), args, { encoding: 'utf8' });
+const tool = (...args) => execFileSync(desktopPuzzleTool(), args, { encoding: 'utf8' });
 
 // An easy code (a short walk by touch), its rows and a fewest-moves solution.
 const CODE = tool('new', 'easy', '--seed', '3').trim();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "maker/daily.h"
 #include "runtime/headless/headless.h"
 
 namespace replay {
@@ -200,18 +201,9 @@ rt::Platform platform_for(const Options& o) {
 
 // A day of the years 1 to 9999 written YYYY-MM-DD.
 std::optional<rt::CalendarDate> date_of(const std::string& text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int y = 0, m = 0, d = 0;
-  if (!to_int(text.substr(0, 4), y) || !to_int(text.substr(5, 2), m) || !to_int(text.substr(8, 2), d)) {
-    return std::nullopt;
-  }
-  for (const char ch : text) {
-    if (ch != '-' && (ch < '0' || ch > '9')) return std::nullopt;
-  }
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] || (m == 2 && d == 29 && !leap)) return std::nullopt;
-  return rt::CalendarDate{y, m, d};
+  const auto d = maker::read_date(text);
+  if (!d) return std::nullopt;
+  return rt::CalendarDate{d->year, d->month, d->day};
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
     {key: 'F6', label: 'Music', image: 'music', frames: 2, group: 'commands'},
     // The banner leads on to the index.
     {key: 'Space', label: 'Go on to the puzzle index', image: 'index', group: 'banner'},
+    // A made puzzle's banner shares it too.
+    {key: 'F4', label: 'Share', image: 'share', group: 'banner'},
   ];
 
   const holder = document.createElement('div');

@@ -9,7 +9,7 @@ Module.torvelo = (() => {
   const STORAGE = '/save';
 
   // Figures the browser test reads.
-  const stats = {firstFrameMs: null, playerMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0};
+  const stats = {firstFrameMs: null, playerMs: null, steps: [], frames: 0, gameFrames: 0, presses: 0, shared: null};
 
   const storage = TorveloStorage.bridge({
     folder: STORAGE,
@@ -370,11 +370,57 @@ Module.torvelo = (() => {
       },
     };
   })();
+  // The clipboard. Text pasted into the page (Ctrl+V, the browser's own paste) or read when
+  // the game asks for it waits here for the game's next frame.
+  let pasted = null;
+  window.addEventListener('paste', (e) => {
+    const text = e.clipboardData && e.clipboardData.getData('text/plain');
+    if (!text) return;
+    pasted = text;
+    e.preventDefault();
+  });
+  function askPaste() {
+    if (!navigator.clipboard || !navigator.clipboard.readText) return;
+    navigator.clipboard.readText().then((text) => { pasted = text; }, () => {});
+  }
+  function copy(line) {
+    const fallback = () => {
+      const area = document.createElement('textarea');
+      area.value = line;
+      area.style.cssText = 'position:fixed;opacity:0';
+      document.body.appendChild(area);
+      area.select();
+      try { document.execCommand('copy'); } catch { /* nothing more to try */ }
+      area.remove();
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(line).catch(fallback);
+    else fallback();
+  }
+  // A line the game hands on, with the page's address leading back to the same place: the
+  // system's share sheet on a phone that has one, the clipboard elsewhere (or when the
+  // sheet is refused; not when the player closed it).
+  function share(text, fragment) {
+    const address = location.href.split('#')[0] + (fragment ? '#' + fragment : '');
+    const line = text + ' ' + address;
+    stats.shared = line;
+    if (navigator.share && Module.torvelo.touchFirst()) {
+      navigator.share({text: line}).catch((err) => { if (!err || err.name !== 'AbortError') copy(line); });
+    } else {
+      copy(line);
+    }
+  }
 
   return {
     stats,
     music,
     layout,
+    share,
+    askPaste,
+    takePaste() {
+      const text = pasted;
+      pasted = null;
+      return text;
+    },
     mountStorage,
     storage,
     storageKept: () => storage.kept(),

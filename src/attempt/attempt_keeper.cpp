@@ -10,6 +10,7 @@
 #include "play/board.h"
 #include "play/solved.h"
 #include "state/controller_state.h"
+#include "state/made_play.h"
 
 namespace tv {
 
@@ -18,7 +19,12 @@ attempt_keeper::Seen attempt_keeper::now() const {
   return {c.mCurrentPuzzle, c.mUndo_N, c.mUndo_item.revision()};
 }
 
-bool attempt_keeper::has_moves() const { return ctl(world()).mUndo_item.size() > 2; }
+// A made puzzle's attempt is not kept: its board comes from a code, made over many frames
+// after the puzzle opens, and the file keeps the attempt of a puzzle of the set meanwhile.
+bool attempt_keeper::has_moves() const {
+  const ControllerState& c = ctl(world());
+  return c.mCurrentPuzzle != kMadePuzzle && c.mUndo_item.size() > 2;
+}
 
 bool attempt_keeper::over() const {
   // A solve ends the attempt at once, before its banner is up.
@@ -56,6 +62,10 @@ void attempt_keeper::puzzle_opened() {
   ControllerState& c = ctl(world());
   kept_ = false;
   timer[0] = -1;
+  if (c.mCurrentPuzzle == kMadePuzzle) {
+    seen_ = now();
+    return;
+  }
   // Read now, with the puzzle just read from the same file, and never at a move.
   identity();
   const auto lines = world().writer().read_lines(kAttemptFile, attempt_read_limits());

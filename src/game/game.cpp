@@ -48,7 +48,11 @@ nlohmann::json dump_state(const rt::World& world, const Game& game) {
                 {"volume", world.audio().current_volume()}};
   d["files"] = {{"torvelo.sav", file_or_null(world.storage(), "torvelo.sav")},
                 {"torvelo.ini", file_or_null(world.storage(), "torvelo.ini")},
-                {kAttemptFile, file_or_null(world.storage(), kAttemptFile)}};
+                {kAttemptFile, file_or_null(world.storage(), kAttemptFile)},
+                {"torvelo.made", file_or_null(world.storage(), "torvelo.made")}};
+  const auto& shared = world.platform().last_shared;
+  d["shared"] = shared ? nlohmann::json{{"text", shared->text}, {"fragment", shared->fragment}}
+                       : nlohmann::json(nullptr);
 
   const Globals& g = game.g;
   nlohmann::json pads = nlohmann::json::array();

@@ -22,10 +22,27 @@ void init_puzzle(ControllerState& c) {
   c.mSave_Time = 0;
 }
 
+namespace {
+
+// A made puzzle comes from the maker, not the file: its rows once it has been made.
+play::PuzzleText made_puzzle_text(const ControllerState& c) {
+  play::PuzzleText text;
+  if (c.mMade.limit < 0) {
+    text.problem = "the made puzzle is not made yet";
+    return text;
+  }
+  text.found = true;
+  text.rows = c.mMade.rows;
+  text.limit = c.mMade.limit;
+  return text;
+}
+
+}  // namespace
+
 int read_puzzle(ControllerState& c, int n) {
   init_puzzle(c);
   const auto path = std::filesystem::path(c.game.assets_folder) / c.mSaveFile;
-  play::PuzzleText text = play::read_puzzle_file(path.string(), n);
+  play::PuzzleText text = n == kMadePuzzle ? made_puzzle_text(c) : play::read_puzzle_file(path.string(), n);
   init_maze_vars(c.g());
   if (!text.found) {
     if (c.g().mDebug == 1) {
@@ -58,6 +75,10 @@ void set_puzzle(ControllerState& c, int n) {
   init_puzzle(c);
   read_puzzle(c, n);
   get_puzzle_save(c, n);
+  if (n == kMadePuzzle) {
+    c.mSave_Moves = c.mMade.best_moves;
+    c.mSave_Time = c.mMade.best_seconds;
+  }
   if (c.mLimit == -1) {
     // A puzzle missing from the file can't be solved: a solve carried over from the last
     // board must not put its banner (and a record) over the empty one.

@@ -31,6 +31,7 @@ void Input::next_frame() {
   pointer_pressed = false;
   pointer_released = false;
   notices.clear();
+  pasted.clear();
 }
 
 }  // namespace rt

@@ -50,6 +50,9 @@ struct Input {
   bool pointer_held = false;
   bool pointer_released = false;
   std::vector<Notice> notices;
+  // Text the player pasted (the clipboard's, by the platform's own paste), at most one
+  // paste a frame; empty when none came.
+  std::string pasted;
 
   bool held(Key k) const { return key_held[static_cast<int>(k)]; }
   bool pressed(Key k) const { return key_pressed[static_cast<int>(k)]; }

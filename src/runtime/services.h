@@ -46,6 +46,20 @@ enum class PlatformKind { Other = 0, Windows = 1, Android = 2 };
 // When the world's file writer writes what it is handed: at once, at a flush, or on a
 // thread of its own (runtime/file_writer.h).
 enum class FileWrites { at_once, at_flush, on_thread };
+// A day of the calendar: year, month 1-12, day 1-31.
+struct CalendarDate {
+  int year = 0, month = 0, day = 0;
+  bool operator==(const CalendarDate&) const = default;
+};
+
+// A line for the player to keep or pass on. Where the game runs in a page, `fragment`
+// (what follows "#" in an address) goes after the page's own address, so that the line
+// leads back to the same place.
+struct SharedText {
+  std::string text;
+  std::string fragment;
+  bool operator==(const SharedText&) const = default;
+};
 
 struct Platform {
   PlatformKind kind = PlatformKind::Other;
@@ -66,6 +80,26 @@ struct Platform {
   // Where the few messages meant for the person running the game go; standard error
   // when unset.
   std::function<void(std::string_view)> error_sink;
+
+  // Today's date in UTC by the machine's clock; unset where the backend gives none (the
+  // headless one takes a fixed date from whoever runs it, so that runs repeat).
+  std::function<std::optional<CalendarDate>()> utc_today;
+  // The clipboard, or the system's share sheet where the backend has one.
+  std::function<void(const SharedText&)> share_sink;
+  // Asks for the clipboard's text, which comes in a later frame as Input::pasted.
+  std::function<void()> paste_sink;
+  // What followed "#" in the address the page was opened with; empty outside a page.
+  std::string address_fragment;
+
+  std::optional<CalendarDate> today() const { return utc_today ? utc_today() : std::nullopt; }
+  void share(const SharedText& shared) {
+    last_shared = shared;
+    if (share_sink) share_sink(shared);
+  }
+  void ask_paste() const {
+    if (paste_sink) paste_sink();
+  }
+  std::optional<SharedText> last_shared;  // for dumps and tests
 
   void debug_line(std::string_view line) const {
     if (debug_sink) debug_sink(line);

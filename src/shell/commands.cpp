@@ -9,6 +9,9 @@
 #include "input/page_buttons.h"
 #include "input/touch_buttons.h"
 #include "intro/sinusscroller.h"
+#include "made/made_band.h"
+#include "made/made_file.h"
+#include "made/share_line.h"
 #include "music/music.h"
 #include "play/board.h"
 #include "play/pieces.h"
@@ -77,6 +80,8 @@ void dispatch_intro(controller& c) {
   if (joystick_press(w, g, 6) || raw_pressed(c, rt::Key::F6)) cmd_music(c);
 }
 
+void dispatch_made_index(controller& c);
+
 void dispatch_index(controller& c) {
   rt::World& w = c.world();
   Globals& g = c.g();
@@ -101,7 +106,34 @@ void dispatch_index(controller& c) {
     }
     return;
   }
-  if (joystick_press(w, g, 6) || key_press(w, g, "vk_f6")) cmd_music(c);
+  if (joystick_press(w, g, 6) || key_press(w, g, "vk_f6")) {
+    cmd_music(c);
+    return;
+  }
+  dispatch_made_index(c);
+}
+
+// The made puzzles' entries below the list, by inputs the index had no role for: the
+// keyboard's D (the day's), E, M and H (a new one of that difficulty) and C (a code), and
+// pad button 4, which brings the pad's highlight onto them.
+void dispatch_made_index(controller& c) {
+  rt::World& w = c.world();
+  Globals& g = c.g();
+  made_band* band = w.first<made_band>();
+  if (!band) return;
+  if (joystick_press(w, g, 4)) {
+    band->focus();
+    return;
+  }
+  if (!keys_answer(g)) return;
+  static constexpr std::pair<rt::Key, MadeEntry> kLetters[] = {
+      {rt::Key::D, MadeEntry::Daily}, {rt::Key::E, MadeEntry::Easy}, {rt::Key::M, MadeEntry::Medium},
+      {rt::Key::H, MadeEntry::Hard},  {rt::Key::C, MadeEntry::Code}};
+  for (const auto& [key, entry] : kLetters) {
+    if (!w.input().pressed(key)) continue;
+    take_made_entry(c, entry);
+    return;
+  }
 }
 
 void dispatch_puzzle(controller& c) {
@@ -109,6 +141,7 @@ void dispatch_puzzle(controller& c) {
   Globals& g = c.g();
   if (solved* banner = w.first<solved>()) {
     if (joystick_press(w, g, 2) || key_press(w, g, "vk_space")) w.remove(*banner);
+    else if (c.mCurrentPuzzle == kMadePuzzle && (joystick_press(w, g, 4) || key_press(w, g, "vk_f4"))) cmd_share(c);
     return;
   }
   if (joystick_press(w, g, 1) || key_press(w, g, "vk_f1")) cmd_undo(c);
@@ -197,7 +230,8 @@ void cmd_clear_record(controller& c) {
   c.mSave_Time = 999;
   for (redcross* b : c.world().each<redcross>()) c.world().remove(*b);
   has_pressed_Fx(c.world(), 5);
-  clearwrite_puzzle_save(c, c.mCurrentPuzzle);
+  if (c.mCurrentPuzzle == kMadePuzzle) clear_made_record(c);
+  else clearwrite_puzzle_save(c, c.mCurrentPuzzle);
   check_tutorial(c);
 }
 
@@ -213,6 +247,7 @@ void cmd_redo(controller& c) {
   has_player_moved(w);
   c.mSolved = check_solved(w);
 }
+void cmd_share(controller& c) { share_made_puzzle(c); }
 
 void dispatch_input(controller& c) {
   const std::string s = c.screen();

@@ -17,6 +17,8 @@ void cmd_toggle_pad(controller& c);        // 13
 void cmd_clear_record(controller& c);      // 14
 void cmd_music(controller& c);             // 15
 void cmd_redo(controller& c);              // 16
+// Under the banner of a solved made puzzle: its line on the clipboard, or the share sheet.
+void cmd_share(controller& c);
 
 // The keys and pad buttons the current screen knows, in their order; at most one acts.
 void dispatch_input(controller& c);

@@ -13,6 +13,9 @@
 #include "input/touch_buttons.h"
 #include "intro/logo.h"
 #include "intro/sinusscroller.h"
+#include "made/made_band.h"
+#include "made/made_puzzle.h"
+#include "made/made_start.h"
 #include "music/music.h"
 #include "play/board.h"
 #include "play/path_grid.h"
@@ -130,6 +133,7 @@ void controller::start_intro() {
 }
 
 void controller::start_index() {
+  leave_made_puzzle(*this);
   timer[2] = -1;
   start_screen_music(*this, kScreenIndex);
   do_check_mousecursor(world(), g());
@@ -146,6 +150,7 @@ void controller::start_index() {
   }
   // The view follows the swiper from its first step; until then it shows the same page.
   world().view_y = pages.y;
+  start_made_index(*this);
 }
 
 void controller::start_puzzle() {
@@ -162,6 +167,7 @@ void controller::start_puzzle() {
   timer[0] = mTick;
   if (g().mController != 5) turn_off_virtual_gamepad(*this);
   show_gamepad(*this);
+  if (mCurrentPuzzle == kMadePuzzle) start_made_puzzle(*this);
 }
 
 void controller::on_step() {

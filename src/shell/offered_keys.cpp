@@ -1,5 +1,6 @@
 #include "shell/offered_keys.h"
 
+#include "index/swiper.h"
 #include "input/input_mapping.h"
 #include "play/solved.h"
 #include "shell/controller.h"
@@ -15,6 +16,8 @@ const std::vector<Key> kPuzzleKeys = {Key::Left, Key::Right, Key::Up, Key::Down,
                                       Key::F2,   Key::F3,    Key::F6, Key::F8,   Key::F9};
 // Under the banner, the key that closes it: on the puzzle screen it chooses no scheme.
 const std::vector<Key> kBannerKeys = {Key::Space};
+// A made puzzle's banner also shares it.
+const std::vector<Key> kMadeBannerKeys = {Key::Space, Key::F4};
 const std::vector<Key> kNone;
 
 }  // namespace
@@ -22,9 +25,11 @@ const std::vector<Key> kNone;
 const std::vector<rt::Key>& offered_keys(controller& c) {
   if (!keys_answer(c.g())) return kNone;
   const std::string& screen = c.world().screen();
-  if (screen == kScreenIndex) return kIndexKeys;
-  // The banner takes no command: a tap on it, or the confirm key, goes on to the index.
-  if (screen == kScreenPuzzle) return c.world().exists<solved>() ? kBannerKeys : kPuzzleKeys;
+  // The page keys rest while a code is typed or the pad's highlight is on the made puzzles.
+  if (screen == kScreenIndex) return c.world().exists<swiper>() ? kIndexKeys : kNone;
+  // Under the banner, only what closes it (and, for a made puzzle, its share).
+  if (screen == kScreenPuzzle && !c.world().exists<solved>()) return kPuzzleKeys;
+  if (screen == kScreenPuzzle) return c.mCurrentPuzzle == kMadePuzzle ? kMadeBannerKeys : kBannerKeys;
   return kNone;
 }
 

@@ -76,6 +76,16 @@ std::vector<ScreenText> index_hint_texts(controller& c) {
     out.push_back({b, 236, 140, "<"});
     out.push_back({b, 268, 140, ">"});
   }
+  // The made puzzles' entries below the list, in the room left under the help.
+  if (scheme >= 1 && scheme <= 4) {
+    static const char* const kTopFace[] = {"", "4", "y", "Y", "t"};
+    out.push_back({f, 16, 176, "PRESS   FOR NEW PUZZLES BELOW!"});
+    out.push_back({b, 108, 172, kTopFace[scheme]});
+  } else if (scheme == 5) {
+    out.push_back({f, 16, 176, "TAP BELOW FOR NEW PUZZLES!"});
+  } else if (scheme == 0) {
+    out.push_back({f, 16, 176, "KEYS D E M H C: NEW PUZZLES BELOW"});
+  }
   return out;
 }
 
@@ -101,8 +111,14 @@ std::vector<ScreenText> puzzle_texts(controller& c) {
   const rt::Font* f = &c.game.font16;
   const rt::Font* b = &c.game.font_buttons;
   std::vector<ScreenText> out;
-  out.push_back({f, 16, 16, "PUZZLE " + std::to_string(c.mCurrentPuzzle), 1.5});
-  out.push_back({f, 16, 96, "MINIMAL " + std::to_string(c.mLimit)});
+  if (c.mCurrentPuzzle == kMadePuzzle) {
+    // Said by what it is: the day's, or its code. No minimum until it is made.
+    out.push_back({f, 16, 16, c.mMade.day.empty() ? "PUZZLE " + c.mMade.code : "DAILY " + c.mMade.day, 1.5});
+    if (c.mLimit >= 0) out.push_back({f, 16, 96, "MINIMAL " + std::to_string(c.mLimit)});
+  } else {
+    out.push_back({f, 16, 16, "PUZZLE " + std::to_string(c.mCurrentPuzzle), 1.5});
+    out.push_back({f, 16, 96, "MINIMAL " + std::to_string(c.mLimit)});
+  }
   const bool no_record = c.mSave_Moves >= 999;
   if (pad_setting(c) == 1) {
     out.push_back({f, 16, 160, "CURRENT"});

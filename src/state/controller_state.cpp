@@ -42,6 +42,10 @@ void ControllerState::dump_fields(nlohmann::json& f) const {
   f["mLimit"] = mLimit;
   f["mUndo_N"] = mUndo_N;
   f["mUndo_item"] = from_one(mUndo_item, mUndo_item.size() - 1);
+  f["mMade"] = {{"code", mMade.code},           {"day", mMade.day},
+                {"rows", mMade.rows},           {"limit", mMade.limit},
+                {"best_moves", mMade.best_moves}, {"best_seconds", mMade.best_seconds},
+                {"index_puzzle", mMade.index_puzzle}};
 }
 
 }  // namespace tv

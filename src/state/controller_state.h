@@ -12,6 +12,7 @@
 #include "state/constants.h"
 #include "state/game_data.h"
 #include "state/globals.h"
+#include "state/made_play.h"
 #include "state/requests.h"
 #include "state/undo_history.h"
 
@@ -60,6 +61,8 @@ class ControllerState : public rt::Instance {
   // The history a restart took back, until a redo walks it again or a move ends it. It is
   // apart from mUndo_item so that a restart leaves the history as it always has.
   UndoHistory redo_after_restart;
+  // The made puzzle played while mCurrentPuzzle is kMadePuzzle.
+  MadePlay mMade;
 };
 
 // The hub of the running game, as the rooms below the shell see it.

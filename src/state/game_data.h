@@ -7,6 +7,7 @@
 #include "runtime/canvas.h"
 #include "state/globals.h"
 #include "state/known_records.h"
+#include "state/made_play.h"
 
 namespace tv {
 
@@ -16,6 +17,7 @@ struct Game {
   rt::Font font_buttons;
   std::string assets_folder;
   KnownRecords records;
+  MadeRecords made;
 };
 
 }  // namespace tv

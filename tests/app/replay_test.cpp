@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/replay/replay.h"
+#include "maker/daily.h"
+#include "maker/maker.h"
 #include "runtime/image.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +26,7 @@ TEST(ReplayScript, ABadLineIsNamedAndNothingRuns) {
       {"pointer 10\n", 1, "pointer"},
       {"jump\n", 1, "unknown command"},
       {"frames 1\nclose now\n", 2, "close"},
+      {"frames 1\npaste   # nothing to paste\n", 2, "paste needs a text"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.script);
@@ -112,6 +115,63 @@ TEST(ReplayTool, BadArgumentsAndBadScriptsExitWithTwo) {
   std::istringstream empty;
   EXPECT_EQ(replay::replay_main({"--platform", "amiga", "-"}, "x", empty, err), 2);
   EXPECT_EQ(replay::replay_main({}, "x", empty, err), 2);
+  for (const char* date : {"2027-02-29", "2027-1-04", "27-01-04", "2027-13-01", "yesterday"}) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(replay::parse_arguments({"--date", date, "-"}))) << date;
+  }
+  const auto leap = replay::parse_arguments({"--date", "2028-02-29", "-"});
+  ASSERT_TRUE(std::holds_alternative<replay::Options>(leap));
+  EXPECT_EQ(std::get<replay::Options>(leap).date, (rt::CalendarDate{2028, 2, 29}));
+}
+
+// The day's puzzle of the day --date gives, solved by its moves, and its line shared: the
+// dump holds the made puzzles' file, what was shared and the clipboard. A code pasted in a
+// second run.
+TEST(ReplayTool, TheDaysPuzzleSolvedAndSharedAndACodePasted) {
+  test::TempDir dir;
+  std::ofstream(dir.path() / "Torvelo.txt") << "#####\n#@$.#\n#####\nTitle: Level 1\nLimit: 1\n";
+  const maker::PuzzleCode code = *maker::daily_code(2027, 1, 5);
+  const maker::MadePuzzle made = maker::make_puzzle(code);
+  std::string script = "frames 31\nkey return tap\nframes 40\nkey d tap\nframes 400\n";
+  for (char m : made.solution) {
+    const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(m)));
+    script += std::string("key ") + (d == 'l' ? "left" : d == 'r' ? "right" : d == 'u' ? "up" : "down") + " tap\nframes 1\n";
+  }
+  const auto dump = (dir.path() / "state.json").string();
+  script += "frames 1\nkey f4 tap\nframes 1\ndump " + dump + "\n";
+  std::istringstream in(script);
+  std::ostringstream err;
+  const auto store = (dir.path() / "store").string();
+  ASSERT_EQ(replay::replay_main({"--assets", dir.path().string(), "--storage", store, "--date", "2027-01-05", "-"},
+                                TORVELO_BINARY_DIR "/torvelo-replay", in, err),
+            0)
+      << err.str();
+  const auto state = nlohmann::json::parse(std::ifstream(dump));
+  const std::string text = maker::code_text(code);
+  EXPECT_EQ(state["controller"]["mMade"]["day"], "2027-01-05");
+  EXPECT_EQ(state["controller"]["mMade"]["code"], text);
+  const std::string file = state["files"]["torvelo.made"];
+  EXPECT_EQ(file.rfind("torvelo-made 1\n" + text + " " + std::to_string(made.moves) + " ", 0), 0u) << file;
+  EXPECT_NE(file.find(" 1 2027-01-05\n"), std::string::npos) << file;
+  const std::string line = state["shared"]["text"];
+  EXPECT_EQ(line.rfind("Torvelo daily 2027-01-05: " + std::to_string(made.moves) + " moves (minimal " +
+                           std::to_string(made.moves) + "), 00:",
+                       0),
+            0u)
+      << line;
+  EXPECT_EQ(line.substr(line.size() - text.size()), text);
+  EXPECT_EQ(state["shared"]["fragment"], "play=" + text);
+  EXPECT_EQ(state["clipboard"], line);
+
+  std::istringstream pasting("frames 31\nkey return tap\nframes 40\nkey c tap\nframes 1\npaste  a4cr-8jtb \n"
+                             "frames 1\nkey return tap\nframes 2\ndump " + dump + "\n");
+  ASSERT_EQ(replay::replay_main({"--assets", dir.path().string(), "--storage", store, "-"},
+                                TORVELO_BINARY_DIR "/torvelo-replay", pasting, err),
+            0)
+      << err.str();
+  const auto pasted = nlohmann::json::parse(std::ifstream(dump));
+  EXPECT_EQ(pasted["screen"], "puzzle");
+  EXPECT_EQ(pasted["controller"]["mMade"]["code"], "A4CR-8JTB");
+  EXPECT_EQ(pasted["clipboard"], "a4cr-8jtb");
 }
 
 // F8 by name in a script, and the hint's cell in the dump: the push right, onto the box.

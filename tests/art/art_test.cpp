@@ -224,6 +224,7 @@ TEST(ShippedArt, EveryImageTheGameUsesHasItsSize) {
       {"tutcursorD", 48, 48, 4},  {"tutcursor", 48, 48, 4},   {"cursor_help", 32, 32, 4}, {"mousecursor", 16, 16, 1},
       {"boxlogo", 48, 48, 1},     {"letter", 16, 16, 51},     {"font16", 16, 16, 51},     {"font_buttons", 16, 24, 40},
       {"icon", 64, 64, 1},        {"hint", 32, 32, 1},        {"redo", 32, 32, 1},        {"lost", 48, 48, 1},
+      {"share", 32, 32, 1},
   };
   auto pictures = art::load_sources(fs::path(TORVELO_SOURCE_DIR) / "tools/art/sources");
   std::map<std::string, const art::Picture*> by_name;

@@ -84,15 +84,18 @@ TEST(ScreenTexts, IndexEntriesShowTheirRecords) {
 }
 
 TEST(ScreenTexts, IndexHintsFollowTheScheme) {
-  struct Case { int scheme; std::vector<std::string> lines; std::string select; };
+  // The last line of each names the made puzzles' entries below the list, in the room
+  // under the help (a pad's with its top face button, drawn like the select button).
+  struct Case { int scheme; std::vector<std::string> lines; std::string select; std::string made; };
   const Case cases[] = {
-      {0, {"PLEASE SELECT A PUZZLE!", "USE ARROW KEYS AND PAGE UP", "AND DOWN TO MOVE THE PAGE!"}, ""},
-      {5, {"PLEASE SELECT A PUZZLE!", "SWIPE UP AND DOWN", "TO MOVE THE PAGE!"}, ""},
-      {1, {"PRESS   TO SELECT PUZZLE", "USE D-PAD AND     TO NAVIGATE!"}, "2"},
-      {2, {"PRESS   TO SELECT PUZZLE"}, "a"},
-      {3, {"PRESS   TO SELECT PUZZLE"}, "O"},
-      {4, {"PRESS   TO SELECT PUZZLE"}, "c"},
-      {-1, {}, ""},
+      {0, {"PLEASE SELECT A PUZZLE!", "USE ARROW KEYS AND PAGE UP", "AND DOWN TO MOVE THE PAGE!"}, "",
+       "KEYS D E M H C: NEW PUZZLES BELOW"},
+      {5, {"PLEASE SELECT A PUZZLE!", "SWIPE UP AND DOWN", "TO MOVE THE PAGE!"}, "", "TAP BELOW FOR NEW PUZZLES!"},
+      {1, {"PRESS   TO SELECT PUZZLE", "USE D-PAD AND     TO NAVIGATE!"}, "2", "PRESS   FOR NEW PUZZLES BELOW!"},
+      {2, {"PRESS   TO SELECT PUZZLE"}, "a", "PRESS   FOR NEW PUZZLES BELOW!"},
+      {3, {"PRESS   TO SELECT PUZZLE"}, "O", "PRESS   FOR NEW PUZZLES BELOW!"},
+      {4, {"PRESS   TO SELECT PUZZLE"}, "c", "PRESS   FOR NEW PUZZLES BELOW!"},
+      {-1, {}, "", ""},
   };
   GameRun run;
   run.frames(1);
@@ -102,8 +105,15 @@ TEST(ScreenTexts, IndexHintsFollowTheScheme) {
     ASSERT_NE(find(texts, "WELCOME TO TORVELO!"), nullptr);
     EXPECT_EQ(find(texts, "WELCOME TO TORVELO!")->scale, 1.5);
     for (const auto& l : k.lines) EXPECT_NE(find(texts, l), nullptr) << k.scheme << " " << l;
-    EXPECT_EQ(texts.size(), 1 + (k.scheme >= 1 && k.scheme <= 4 ? 2 : k.scheme == -1 ? 0 : 3) + 170 + (k.select.empty() ? 0 : 3))
+    const std::size_t made = k.made.empty() ? 0 : k.select.empty() ? 1 : 2;
+    EXPECT_EQ(texts.size(),
+              1 + (k.scheme >= 1 && k.scheme <= 4 ? 2 : k.scheme == -1 ? 0 : 3) + 170 + (k.select.empty() ? 0 : 3) + made)
         << k.scheme;
+    if (!k.made.empty()) {
+      const auto* line = find(texts, k.made);
+      ASSERT_NE(line, nullptr) << k.scheme;
+      EXPECT_EQ(line->y, 176);  // below the help, above the first row of entries
+    }
     if (!k.select.empty()) {
       const auto* s = find(texts, k.select);
       ASSERT_NE(s, nullptr);

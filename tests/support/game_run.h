@@ -71,6 +71,7 @@ class GameRun {
   }
 
   rt::World& world() { return headless_->world(); }
+  rt::Headless& headless() { return *headless_; }
   tv::controller& c() { return tv::hub(world()); }
   tv::Globals& g() { return game.g; }
   rt::Input& input() { return headless_->input(); }

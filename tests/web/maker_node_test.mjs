@@ -8,20 +8,12 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import test from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { desktopPuzzleTool } from './support.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const moduleFile = path.join(root, 'build-web/maker/torvelo_maker.js');
 
-// The desktop tool: TORVELO_PUZZLES, or the newest of the build folders' (CI builds build-ci).
-function desktopTool() {
-  if (process.env.TORVELO_PUZZLES) return process.env.TORVELO_PUZZLES;
-  const found = ['build-ci', 'build'].map((dir) => path.join(root, dir, 'torvelo-puzzles'))
-    .filter((file) => fs.existsSync(file))
-    .sort((a, b) => fs.statSync(b).mtimeMs - fs.statSync(a).mtimeMs);
-  assert.ok(found.length > 0, 'build torvelo-puzzles first (cmake --build build), or set TORVELO_PUZZLES');
-  return found[0];
-}
-const desktop = (...args) => execFileSync(desktopTool(), args, { encoding: 'utf8' });
+const desktop = (...args) => execFileSync(desktopPuzzleTool(), args, { encoding: 'utf8' });
 
 async function webMaker() {
   assert.ok(fs.existsSync(moduleFile), 'build the web maker first: scripts/web.sh --build-only');

@@ -65,6 +65,20 @@ try {
     for (const m of SOLUTION) await pressControl(page, ARROW[m]);
     for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
     await shot('5-solved');
+    // The made puzzles: the code's entry over the index, then a hard one being made and made.
+    await tap(page, 320, 200);
+    await waitScreen(page, 'index');
+    await settle(page);
+    await tap(page, 570, 384);
+    await waitFrames(page, 5);
+    await shot('6-code');
+    await tap(page, 300, 324);
+    await waitFrames(page, 10);
+    await tap(page, 470, 384);
+    await waitScreen(page, 'puzzle');
+    await shot('7-making');
+    await waitFrames(page, 900);
+    await shot('8-made');
     console.log(`${w}x${h}: ${figures.join('; ')}`);
     console.log(`${w}x${h}: ${page.errors.length ? page.errors.join('; ') : 'no errors'}`);
     await context.close();

@@ -25,6 +25,17 @@ export const STEP = { R: [0, 1], L: [0, -1], U: [-1, 0], D: [1, 0] };
 let server;
 export let base, browser;
 
+// The desktop build's puzzle tool: TORVELO_PUZZLES, or the newest of the build folders'
+// (CI builds build-ci).
+export function desktopPuzzleTool() {
+  if (process.env.TORVELO_PUZZLES) return process.env.TORVELO_PUZZLES;
+  const found = ['build-ci', 'build'].map((dir) => path.join(root, dir, 'torvelo-puzzles'))
+    .filter((file) => fs.existsSync(file))
+    .sort((a, b) => fs.statSync(b).mtimeMs - fs.statSync(a).mtimeMs);
+  assert.ok(found.length > 0, 'build torvelo-puzzles first (cmake --build build), or set TORVELO_PUZZLES');
+  return found[0];
+}
+
 export function findChromium() {
   if (process.env.TORVELO_CHROMIUM) return process.env.TORVELO_CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "maker/daily.h"
 #include "runtime/headless/headless.h"
 
 namespace replay {
@@ -111,6 +112,11 @@ std::optional<std::string> parse_line(const std::string& raw, int number, Comman
   } else if (verb == "close") {
     if (w.size() != 1) return "close takes nothing more";
     c.type = Command::Type::Close;
+  } else if (verb == "paste" || verb == "clipboard") {
+    // The text is the rest of the line as written (blanks inside it kept).
+    c.type = verb == "paste" ? Command::Type::Paste : Command::Type::Clipboard;
+    c.text = rest_after_words(line, 1);
+    if (c.text.empty()) return verb + " needs a text";
   } else if (verb == "dump" || verb == "shot") {
     if (w.size() < 2) return verb + " needs a file name";
     c.type = verb == "dump" ? Command::Type::Dump : Command::Type::Shot;
@@ -192,7 +198,15 @@ rt::Platform platform_for(const Options& o) {
     p.device_info = std::map<std::string, std::string>{{"DEVICE", device}};
   }
   p.debug_sink = [](std::string_view line) { std::cerr << line << '\n'; };
+  p.utc_today = [date = o.date]() -> std::optional<rt::CalendarDate> { return date; };
   return p;
+}
+
+// A day of the years 1 to 9999 written YYYY-MM-DD.
+std::optional<rt::CalendarDate> date_of(const std::string& text) {
+  const auto d = maker::read_date(text);
+  if (!d) return std::nullopt;
+  return rt::CalendarDate{d->year, d->month, d->day};
 }
 
 }  // namespace
@@ -221,12 +235,18 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (a == "--assets" || a == "--storage" || a == "--platform" || a == "--device" || a == "--seed") {
+    if (a == "--assets" || a == "--storage" || a == "--platform" || a == "--device" || a == "--seed" ||
+        a == "--date") {
       auto v = value();
       if (!v) return a + " needs a value";
       if (a == "--assets") o.assets = *v;
       else if (a == "--storage") o.storage = *v;
       else if (a == "--device") o.device = *v;
+      else if (a == "--date") {
+        const auto d = date_of(*v);
+        if (!d) return std::string("--date needs a day written YYYY-MM-DD");
+        o.date = *d;
+      }
       else if (a == "--platform") {
         if (*v != "unknown" && *v != "windows" && *v != "android" && *v != "ouya") {
           return "--platform must be unknown, windows, android or ouya";
@@ -312,13 +332,21 @@ int run_script(const Options& options, const std::string& assets_folder,
           if (!closed) h.world().suspend();
           closed = true;
           break;
+        case Command::Type::Paste:
+          h.set_clipboard(c.text);
+          h.input().pasted = c.text;
+          break;
+        case Command::Type::Clipboard:
+          h.set_clipboard(c.text);
+          break;
         case Command::Type::Dump: {
           // The files as the game has them: what it handed its file writer is written first.
           h.world().writer().flush();
           std::ofstream out(c.text);
+          nlohmann::json state = tv::dump_state(h.world(), game);
+          state["clipboard"] = h.clipboard() ? nlohmann::json(*h.clipboard()) : nlohmann::json(nullptr);
           // Files and puzzle rows may hold any bytes: what is not UTF-8 is dumped replaced.
-          out << tv::dump_state(h.world(), game).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << '\n';
+          out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
           if (!out) {
             err << "line " << c.line << ": cannot write " << c.text << '\n';
             status = 1;
@@ -347,7 +375,7 @@ int replay_main(const std::vector<std::string>& args, const std::string& executa
   if (auto* problem = std::get_if<std::string>(&parsed)) {
     err << "torvelo-replay: " << *problem << "\n"
         << "usage: torvelo-replay [--assets DIR] [--storage DIR] [--platform unknown|windows|android|ouya]"
-           " [--device NAME] [--seed N] SCRIPT\n";
+           " [--device NAME] [--seed N] [--date YYYY-MM-DD] SCRIPT\n";
     return 2;
   }
   const Options& options = std::get<Options>(parsed);

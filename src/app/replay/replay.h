@@ -8,10 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/services.h"
+
 namespace replay {
 
 struct Command {
-  enum class Type { Frames, Key, Pad, Pointer, PointerMove, Click, Dump, Shot, Close } type;
+  enum class Type { Frames, Key, Pad, Pointer, PointerMove, Click, Dump, Shot, Close, Paste, Clipboard } type;
   int line = 0;
   int count = 0;           // frames
   int key = 0;             // rt::Key
@@ -21,7 +23,7 @@ struct Command {
   char axis = 'x';
   double value = 0;
   double x = 0, y = 0;
-  std::string text;        // file name, pad description
+  std::string text;        // file name, pad description, text pasted
 };
 
 struct ScriptError {
@@ -37,6 +39,8 @@ struct Options {
   std::string platform = "unknown";
   std::optional<std::string> device;
   std::uint64_t seed = 1;
+  // Today for the game, in UTC; a fixed day, so that a replay gives the same day's puzzle.
+  rt::CalendarDate date{2027, 1, 4};
   std::string script;
 };
 

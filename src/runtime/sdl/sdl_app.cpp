@@ -6,8 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/sdl/deferred_audio.h"
@@ -21,6 +24,25 @@ namespace rt {
 namespace {
 
 constexpr int kGamepadSlots = 12;
+
+std::optional<CalendarDate> utc_today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+#if defined(_WIN32)
+  if (gmtime_s(&utc, &now) != 0) return std::nullopt;
+#else
+  if (gmtime_r(&now, &utc) == nullptr) return std::nullopt;
+#endif
+  return CalendarDate{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+}
+
+// The clipboard's text; empty when it holds none.
+std::string clipboard_text() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
 
 struct Pad {
   SDL_GameController* controller = nullptr;
@@ -57,6 +79,7 @@ class Desktop {
   TouchPointer touch_;
   std::array<Pad, kGamepadSlots> pads_{};
   bool quit_ = false;
+  bool paste_asked_ = false;  // the game asked for the clipboard in the frame just run
   bool fullscreen_applied_ = false;
   bool pointer_hidden_ = false;
   // An unchanged frame is not presented again, which keeps a still screen nearly free.
@@ -110,6 +133,10 @@ void Desktop::start_world(Assets assets, World::GameStart game_start) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   };
+  platform.utc_today = utc_today;
+  // Both are called by the game's frames, on the main thread.
+  platform.share_sink = [](const SharedText& shared) { SDL_SetClipboardText(shared.text.c_str()); };
+  platform.paste_sink = [this] { paste_asked_ = true; };
   const std::uint64_t seed = SDL_GetPerformanceCounter();
   // Nothing here touches SDL, and until the main thread takes the world nothing there
   // touches the world, the assets or the sound the game asks for.
@@ -205,6 +232,9 @@ bool Desktop::handle(const SDL_Event& e) {
         }
       }
       return false;
+    case SDL_KEYDOWN:
+      if (is_paste(e.key)) input_.pasted = clipboard_text();
+      return apply_event(e, geometry(), input_, touch_);
     default:
       return apply_event(e, geometry(), input_, touch_);
   }
@@ -343,6 +373,8 @@ int Desktop::run() {
     world_->run_frame(input_);
     if (!started) start_mark("first_frame_drawn");
     input_.next_frame();
+    if (paste_asked_) input_.pasted = clipboard_text();
+    paste_asked_ = false;
     pacer.ran(now);
     apply_window_state();
     still_frames = world_->frame_changed() || must_present_ ? 0 : still_frames + 1;

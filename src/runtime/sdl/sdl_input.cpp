@@ -42,7 +42,7 @@ void release(Input& input) {
 // finger.
 bool is_press(const SDL_Event& e, const TouchPointer& touch) {
   switch (e.type) {
-    case SDL_KEYDOWN: return !e.key.repeat && key_of(e.key.keysym.sym).has_value();
+    case SDL_KEYDOWN: return !e.key.repeat && key_of(e.key).has_value();
     case SDL_MOUSEBUTTONDOWN: return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
     case SDL_FINGERDOWN: return !touch.down;
     default: return false;
@@ -97,17 +97,32 @@ std::optional<Key> key_of(SDL_Keycode code) {
   return std::nullopt;
 }
 
+std::optional<Key> key_of(const SDL_KeyboardEvent& key) {
+  const auto k = key_of(key.keysym.sym);
+  if (!k || static_cast<int>(*k) < static_cast<int>(Key::A)) return k;
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) return std::nullopt;
+  return k;
+}
+
+bool is_paste(const SDL_KeyboardEvent& key) {
+  if (key.type != SDL_KEYDOWN || key.repeat) return false;
+  const SDL_Keymod mod = static_cast<SDL_Keymod>(key.keysym.mod);
+  if (key.keysym.sym == SDLK_v) return (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  return key.keysym.sym == SDLK_INSERT && (mod & KMOD_SHIFT) != 0;
+}
+
 bool apply_event(const SDL_Event& e, const WindowGeometry& g, Input& input, TouchPointer& touch) {
   switch (e.type) {
     case SDL_KEYDOWN:
       if (e.key.repeat) return false;
-      if (auto k = key_of(e.key.keysym.sym)) {
+      if (auto k = key_of(e.key)) {
         input.key_held[static_cast<int>(*k)] = true;
         input.key_pressed[static_cast<int>(*k)] = true;
         return true;
       }
       return false;
     case SDL_KEYUP:
+      // Released whatever the modifiers: a letter let go after Ctrl must not stick.
       if (auto k = key_of(e.key.keysym.sym)) {
         input.key_held[static_cast<int>(*k)] = false;
         return true;

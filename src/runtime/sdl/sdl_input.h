@@ -10,6 +10,11 @@
 namespace rt {
 
 std::optional<Key> key_of(SDL_Keycode code);
+// The key a key event stands for: none for a letter or digit held with Ctrl or Cmd, which
+// is a shortcut (Ctrl+V pastes), not a letter typed.
+std::optional<Key> key_of(const SDL_KeyboardEvent& key);
+// Ctrl+V, Cmd+V or Shift+Insert going down: the player pastes.
+bool is_paste(const SDL_KeyboardEvent& key);
 
 // The window in points (where mouse events are) and in pixels (where the view is placed).
 struct WindowGeometry {

@@ -127,6 +127,34 @@ TEST(SdlInput, KeysPressOnceAndRepeatsAreNotPresses) {
   EXPECT_EQ(rt::key_of(SDLK_F10), std::nullopt);
 }
 
+// Ctrl+V pastes: it types no V, while the keys the game always read keep their modifiers.
+TEST(SdlInput, ALetterWithCtrlIsAShortcutAndCtrlVPastes) {
+  const rt::WindowGeometry g;
+  rt::Input input;
+  rt::TouchPointer touch;
+  auto with = [](SDL_Event e, Uint16 mod) {
+    e.key.keysym.mod = mod;
+    return e;
+  };
+  const SDL_Event ctrl_v = with(key(SDL_KEYDOWN, SDLK_v), KMOD_LCTRL);
+  EXPECT_FALSE(rt::apply_event(ctrl_v, g, input, touch));
+  EXPECT_FALSE(input.pressed(rt::Key::V));
+  EXPECT_TRUE(rt::is_paste(ctrl_v.key));
+  EXPECT_TRUE(rt::is_paste(with(key(SDL_KEYDOWN, SDLK_v), KMOD_RGUI).key));
+  EXPECT_TRUE(rt::is_paste(with(key(SDL_KEYDOWN, SDLK_INSERT), KMOD_LSHIFT).key));
+  EXPECT_FALSE(rt::is_paste(key(SDL_KEYDOWN, SDLK_v).key));
+  EXPECT_FALSE(rt::is_paste(with(key(SDL_KEYDOWN, SDLK_v, 1), KMOD_LCTRL).key));
+  EXPECT_FALSE(rt::is_paste(with(key(SDL_KEYUP, SDLK_v), KMOD_LCTRL).key));
+  EXPECT_TRUE(rt::apply_event(with(key(SDL_KEYDOWN, SDLK_F1), KMOD_LCTRL), g, input, touch));
+  EXPECT_TRUE(input.pressed(rt::Key::F1));
+  input.next_frame();
+  EXPECT_TRUE(rt::apply_event(key(SDL_KEYDOWN, SDLK_v), g, input, touch));
+  EXPECT_TRUE(input.pressed(rt::Key::V));
+  // A letter let go with Ctrl down is let go.
+  EXPECT_TRUE(rt::apply_event(with(key(SDL_KEYUP, SDLK_v), KMOD_LCTRL), g, input, touch));
+  EXPECT_FALSE(input.held(rt::Key::V));
+}
+
 // Keys struck faster than frames run: each press gets a frame of its own, so none is
 // lost to a second press of the same key and two keys move in the order they were struck;
 // and a press is held for at least the frame it went down in, as a quick click or a

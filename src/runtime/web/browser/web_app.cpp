@@ -70,11 +70,31 @@ EM_JS(void, tv_watch_hiding, (), {
   document.addEventListener('visibilitychange', () => { if (document.hidden) _tv_page_hidden(); });
   addEventListener('pagehide', () => _tv_page_hidden());
 });
+// Today in UTC as year * 10000 + month * 100 + day.
+EM_JS(int, tv_utc_date, (), {
+  const d = new Date();
+  return d.getUTCFullYear() * 10000 + (d.getUTCMonth() + 1) * 100 + d.getUTCDate();
+});
+// What follows "#" in the page's address, cut to `size` bytes with its terminator.
+EM_JS(void, tv_address_fragment, (char* out, int size), { stringToUTF8(location.hash.slice(1), out, size); });
+EM_JS(void, tv_share, (const char* text, const char* fragment), {
+  Module.torvelo.share(UTF8ToString(text), UTF8ToString(fragment));
+});
+EM_JS(void, tv_ask_paste, (), { Module.torvelo.askPaste(); });
+// Text pasted since the last call (the page's paste event, or the clipboard read when the
+// game asked), cut to `size` bytes with its terminator; -1 when none came.
+EM_JS(int, tv_take_paste, (char* out, int size), {
+  const text = Module.torvelo.takePaste();
+  if (text === null) return -1;
+  return stringToUTF8(text, out, size);
+});
 
 namespace rt::web {
 namespace {
 
 constexpr int kGamepadSlots = 12;
+// Far more than any text the game takes from the clipboard or the address needs.
+constexpr int kLongestTextTaken = 256;
 // Phones send mouse events of their own after a touch; a touch this recent means a mouse
 // event is one of those and not a second press.
 constexpr double kSynthesisedMouseMs = 1000;
@@ -126,6 +146,7 @@ class Browser {
   void gesture();
   void release_everything();
   void offer_keys();
+  void take_paste();
 
   // The page's pointer events into the game's input, in view pixels.
   void pointer(PageEvent::Type type, double page_x, double page_y);
@@ -167,6 +188,15 @@ Browser::Browser(const WebOptions& options, Assets assets)
     std::fputc('\n', stdout);
     std::fflush(stdout);
   };
+  platform.utc_today = []() -> std::optional<CalendarDate> {
+    const int d = tv_utc_date();
+    return CalendarDate{d / 10000, d / 100 % 100, d % 100};
+  };
+  platform.share_sink = [](const SharedText& shared) { tv_share(shared.text.c_str(), shared.fragment.c_str()); };
+  platform.paste_sink = [] { tv_ask_paste(); };
+  std::array<char, kLongestTextTaken> fragment{};
+  tv_address_fragment(fragment.data(), static_cast<int>(fragment.size()));
+  platform.address_fragment = fragment.data();
   Storage storage(options.storage_folder);
   storage.on_change = [](const StorageChange& c) { tell_page(c); };
   const auto seed = static_cast<std::uint64_t>(tv_seed());
@@ -206,6 +236,7 @@ void Browser::refresh() {
   bool changed = false;
   for (int n = 0; n < due && !world_->ended(); ++n) {
     read_pads();
+    take_paste();
     const double t0 = emscripten_get_now();
     world_->run_frame(input_);
     tv_step_time(emscripten_get_now() - t0);
@@ -293,6 +324,11 @@ void Browser::offer_keys() {
     names += k == Key::Space ? std::string_view("Space") : browser_key_name(k);
   }
   tv_offered_keys(names.c_str());
+}
+
+void Browser::take_paste() {
+  std::array<char, kLongestTextTaken> text{};
+  if (tv_take_paste(text.data(), static_cast<int>(text.size())) >= 0) input_.pasted = text.data();
 }
 
 void Browser::release_everything() {

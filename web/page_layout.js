@@ -38,6 +38,18 @@ const TorveloLayout = (() => {
     // (x 16 and 336), left of the in-view page buttons (592).
     welcome: [12, 44, 464, 32],
     hints: [12, 92, 392, 72],
+    // The same with the line under them that names the made puzzles (176), as long as the
+    // pad's wording of it.
+    hintsMade: [12, 92, 496, 104],
+    // The made puzzles' band below the first page's entries: DAILY with its mark and days
+    // in a row, then EASY MEDIUM HARD and CODE; and its two halves.
+    band: [8, 368, 624, 32],
+    bandDaily: [8, 368, 248, 32],
+    bandNew: [248, 368, 384, 32],
+    // The code's entry over the index: what is typed and said, and its keypad.
+    codeHead: [96, 24, 448, 100],
+    keypad: [108, 124, 424, 224],
+    codePanel: [96, 24, 448, 336],
     firstLeft: [10, 204, 260, 168],
     firstRight: [330, 204, 260, 168],
     left: [10, 44, 260, 328],
@@ -100,11 +112,28 @@ const TorveloLayout = (() => {
 
     // Upright, the columns one above the other, each entry a row the width of the screen;
     // the first page with its welcome and hints above them.
-    'index first upright': {size: [360, 640], parts: [
-      piece(F.top, 233, 2, 1.375), group('page', [4, 4, 112, 52], 48, 12, 2),
-      piece(F.welcome, 4, 62, 352 / 464), piece(F.hints, 4, 90, 0.9),
-      piece(F.firstLeft, 0, 158, 360 / 260), piece(F.firstRight, 0, 398, 360 / 260),
+    // The made puzzles' band goes under them: at the width of the screen in one row, or
+    // on a taller phone in two rows of larger targets, with the line that names them.
+    'index first upright': [
+      {size: [360, 640], parts: [
+        piece(F.top, 233, 2, 1.375), group('page', [4, 4, 112, 52], 48, 12, 2),
+        piece(F.welcome, 4, 60, 352 / 464), piece(F.hints, 4, 86, 0.9),
+        piece(F.firstLeft, 0, 152, 360 / 260), piece(F.firstRight, 0, 386, 360 / 260),
+        piece(F.band, 4, 621, 352 / 624),
+      ]},
+      {size: [360, 780], parts: [
+        piece(F.top, 233, 2, 1.375), group('page', [4, 4, 112, 52], 48, 12, 2),
+        piece(F.welcome, 4, 62, 352 / 464), piece(F.hintsMade, 4, 88, 0.7),
+        piece(F.firstLeft, 0, 164, 360 / 260), piece(F.firstRight, 0, 398, 360 / 260),
+        piece(F.bandDaily, 4, 640, 1.3), piece(F.bandNew, 4, 690, 352 / 384),
+      ]},
+    ],
+    // The code's entry: what is typed at the top, the keypad as large as the width allows.
+    'code upright': {size: [360, 640], parts: [
+      piece(F.top, 233, 2, 1.375),
+      piece(F.codeHead, 0, 60, 360 / 448), piece(F.keypad, 0, 150, 360 / 424),
     ]},
+    'code sideways': {size: [640, 360], parts: [piece(F.codePanel, 80, 0, 360 / 336)]},
     // The other pages hold ten rows a column: as large as the height allows.
     'index upright': [
       {size: [360, 640], parts: [
@@ -128,6 +157,7 @@ const TorveloLayout = (() => {
   function tableFor(screen, keys, viewTop, upright) {
     const way = upright ? 'upright' : 'sideways';
     if (screen === 'puzzle') return (keys.has('Space') ? 'banner ' : 'puzzle ') + way;
+    if (screen === 'index' && keys.has('Enter')) return 'code ' + way;
     if (screen === 'index') return upright && viewTop === 0 ? 'index first upright' : 'index ' + way;
     return 'whole ' + way;
   }

@@ -113,7 +113,8 @@ std::vector<ScreenText> puzzle_texts(controller& c) {
   std::vector<ScreenText> out;
   if (c.mCurrentPuzzle == kMadePuzzle) {
     // Said by what it is: the day's, or its code. No minimum until it is made.
-    out.push_back({f, 16, 16, c.mMade.day.empty() ? "PUZZLE " + c.mMade.code : "DAILY " + c.mMade.day, 1.5});
+    // Ten glyphs at most, as "PUZZLE 170": the title's room on a phone holds no more.
+    out.push_back({f, 16, 16, c.mMade.day.empty() ? c.mMade.code : c.mMade.day, 1.5});
     if (c.mLimit >= 0) out.push_back({f, 16, 96, "MINIMAL " + std::to_string(c.mLimit)});
   } else {
     out.push_back({f, 16, 16, "PUZZLE " + std::to_string(c.mCurrentPuzzle), 1.5});

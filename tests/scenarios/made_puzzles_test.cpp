@@ -110,7 +110,7 @@ TEST(MadePuzzles, TheDaysPuzzleIsMadeOnThePuzzleScreenAndPlaysAsAnyOther) {
   run.frames(5);
   EXPECT_FALSE(run.world().exists<tv::player>());
   EXPECT_EQ(run.c().timer[0], -1);
-  EXPECT_TRUE(draws(run.c(), "DAILY 2027-01-04"));
+  EXPECT_TRUE(draws(run.c(), "2027-01-04"));
   EXPECT_FALSE(draws(run.c(), "MINIMAL -1"));
 
   ASSERT_TRUE(wait_until_made(run));
@@ -224,7 +224,9 @@ TEST(MadePuzzles, ACodeTypedOrPastedAndTextsThatAreNoCode) {
   ASSERT_TRUE(tv::code_entry_open(run.world()));
   EXPECT_EQ(entry(run).typed(), "");  // the C that opened it is not typed
   run.frames(1);
-  EXPECT_TRUE(run.world().platform().offered_keys.empty());  // a page's page buttons rest too
+  // A page's page buttons rest too; the key that plays the code tells a page to show the
+  // typing larger.
+  EXPECT_EQ(run.world().platform().offered_keys, std::vector<rt::Key>{rt::Key::Return});
   // While it is open the index's keys do nothing: no page turns, no restart.
   run.tap(rt::Key::PageDown);
   run.frames(20);
@@ -252,7 +254,7 @@ TEST(MadePuzzles, ACodeTypedOrPastedAndTextsThatAreNoCode) {
   ASSERT_EQ(run.world().screen(), "puzzle");
   EXPECT_EQ(run.c().mMade.code, "A4CR-8JTB");
   EXPECT_EQ(run.c().mMade.day, "");
-  EXPECT_TRUE(draws(run.c(), "PUZZLE A4CR-8JTB"));
+  EXPECT_TRUE(draws(run.c(), "A4CR-8JTB"));
   ASSERT_TRUE(wait_until_made(run));
   EXPECT_EQ(run.c().mLimit, maker::make_puzzle(kHard).moves);
 

@@ -70,10 +70,10 @@ test(`#play=${CODE} on an upright phone: made, solved by touch, shared, and kept
   await solveByTouch(page);
   for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
   assert.ok(await bannerShown(page), 'the banner is up');
-  // Under the banner only the share button, and the view where it was.
-  await page.waitForFunction(() => document.body.dataset.keys === 'F4');
+  // Under the banner the button that goes on and the share button, and the view where it was.
+  await page.waitForFunction(() => document.body.dataset.keys === 'Space F4');
   await waitFrames(page, 5);
-  assert.deepEqual(Object.keys(await shownControls(page)), ['F4']);
+  assert.deepEqual(Object.keys(await shownControls(page)).sort(), ['F4', 'Space']);
   assert.deepEqual(await canvasRect(page), view, 'the view does not move for the share button');
   const record = await made(page);
   assert.match(record, new RegExp(`^torvelo-made 1\\n${CODE} ${LIMIT} \\d+ 1\\n$`));
@@ -120,7 +120,7 @@ test('on a phone with a share sheet the line goes there; a pasted code opens its
   await waitFrames(page, 60);
   await solveByTouch(page);
   for (let i = 0; i < 60 && !(await bannerShown(page)); i++) await waitFrames(page, 2);
-  await page.waitForFunction(() => document.body.dataset.keys === 'F4');
+  await page.waitForFunction(() => document.body.dataset.keys === 'Space F4');
   await pressControl(page, 'F4');
   await page.waitForFunction(() => window.sharedTexts.length > 0);
   const [line] = await page.evaluate(() => window.sharedTexts);

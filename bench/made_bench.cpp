@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "made/made_puzzle.h"
@@ -42,19 +41,5 @@ void BM_MakingFrames(benchmark::State& state) {
   state.SetLabel(maker::difficulty_name(difficulty));
 }
 BENCHMARK(BM_MakingFrames)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_MakingSlice(benchmark::State& state) {
-  maker::PuzzleMaker m;
-  std::uint32_t seed = 0;
-  m.start({1, Difficulty::Hard, seed});
-  double longest = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (m.step(tv::kMakingWorkPerFrame)) m.start({1, Difficulty::Hard, ++seed});
-    longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-  }
-  state.counters["longest_us"] = longest;
-}
-BENCHMARK(BM_MakingSlice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

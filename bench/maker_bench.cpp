@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "made/made_puzzle.h"
 #include "maker/maker.h"
 
 namespace {
@@ -73,11 +74,12 @@ void BM_MakerFrameSlice(benchmark::State& state) {
   double longest = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (m.step(maker::PuzzleMaker::kFrameBudget)) m.start({1, Difficulty::Hard, ++seed});
+    if (m.step(static_cast<std::size_t>(state.range(0)))) m.start({1, Difficulty::Hard, ++seed});
     longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["longest_us"] = longest;
 }
-BENCHMARK(BM_MakerFrameSlice)->Unit(benchmark::kMicrosecond);
+// The maker's own budget for a frame, and the game's on the puzzle screen.
+BENCHMARK(BM_MakerFrameSlice)->Arg(maker::PuzzleMaker::kFrameBudget)->Arg(tv::kMakingWorkPerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,7 @@ for pattern in '^\./usr/share/applications/.*\.desktop$' '^\./usr/share/metainfo
   grep -q -- "$pattern" <<<"$files" || fail "nothing matches $pattern"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2-2.0-0 libstdc++6 libc6; do
+for lib in libsdl2-2.0-0 libopenmpt0 libstdc++6 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

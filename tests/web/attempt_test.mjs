@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  base, startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen, regionKey, shots,
+  base, startBrowser, stopBrowser, browser, open, load, waitFrames, waitScreen, regionKey, shots, holdStorage
 } from './support.mjs';
 
 before(startBrowser);
@@ -109,16 +109,7 @@ test('an attempt written at every move keeps the journal short', async () => {
   await openPuzzle2(page);
   const holder = await context.newPage();
   await holder.goto(base + 'blank');
-  await holder.evaluate(() => new Promise((held) => {
-    const req = indexedDB.open('/save');
-    req.onsuccess = () => {
-      const files = req.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-      window.release = false;
-      const spin = () => { if (!window.release) files.get('x').onsuccess = spin; };
-      spin();
-      held();
-    };
-  }));
+  await holdStorage(holder);
   await page.bringToFront();
   await keys(page, 'uurrd<<>');
   const waiting = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('torvelo-journal:'))

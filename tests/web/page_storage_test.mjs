@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
 import {
-  root, SOLUTION, viewToPage, startBrowser, stopBrowser, browser, base, open, load, waitFrames, waitScreen, bannerShown,
+  root, SOLUTION, viewToPage, startBrowser, stopBrowser, browser, base, open, load, waitFrames, waitScreen, bannerShown, holdStorage
 } from './support.mjs';
 
 const script = fs.readFileSync(path.join(root, 'web/page_storage.js'), 'utf8');
@@ -151,16 +151,7 @@ test('a page closed before its record was stored leaves it to the next page', as
   // Another page holds the store, so that A's record cannot be stored before A is closed.
   const holder = await context.newPage();
   await holder.goto(blank());
-  await holder.evaluate(() => new Promise((held) => {
-    const req = indexedDB.open('/save');
-    req.onsuccess = () => {
-      const files = req.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-      window.release = false;
-      const spin = () => { if (!window.release) files.get('x').onsuccess = spin; };
-      spin();
-      held();
-    };
-  }));
+  await holdStorage(holder);
   await a.bringToFront();
   await solve(a, SOLUTION);
   await waitFrames(a, 10);

@@ -240,3 +240,18 @@ export async function pressControl(page, key) {
   await cdp.detach();
   await waitFrames(page, 3);
 }
+
+// Holds the page storage's IndexedDB from another page of the same site (a transaction kept
+// alive until `window.release` is set there), so that whatever a page stores must wait.
+export async function holdStorage(holder) {
+  await holder.evaluate(() => new Promise((held) => {
+    const req = indexedDB.open('/save');
+    req.onsuccess = () => {
+      const files = req.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      window.release = false;
+      const spin = () => { if (!window.release) files.get('x').onsuccess = spin; };
+      spin();
+      held();
+    };
+  }));
+}

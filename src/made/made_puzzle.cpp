@@ -42,9 +42,12 @@ std::vector<std::string> reader_rows(const maker::MadePuzzle& puzzle) {
 void made_puzzle::on_create() {
   depth = -10000;  // with the screen texts
   ControllerState& c = ctl(world());
-  if (c.mMade.limit >= 0) return;  // made before: the screen laid its board out already
   const maker::CodeReading code = maker::read_code(c.mMade.code);
-  if (code.error != maker::CodeError::None || !maker_.start(code.code)) return;
+  if (code.error != maker::CodeError::None) return;
+  difficulty_ = maker::difficulty_name(code.code.difficulty);
+  for (char& ch : difficulty_) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (c.mMade.limit >= 0) return;  // made before: the screen laid its board out already
+  if (!maker_.start(code.code)) return;
   making_ = true;
   c.timer[0] = -1;  // the clock starts with the board
 }
@@ -72,11 +75,8 @@ void made_puzzle::on_draw(rt::Canvas& canvas) {
   const ControllerState& c = ctl(world());
   const rt::Font& font = c.game.font16;
   const double glyph = font.glyph_width();
-  const maker::CodeReading code = maker::read_code(c.mMade.code);
-  if (code.error == maker::CodeError::None) {
-    std::string name = maker::difficulty_name(code.code.difficulty);
-    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    canvas.text(font, 16, 120, name);
+  if (!difficulty_.empty()) {
+    canvas.text(font, 16, 120, difficulty_);
     if (!c.mMade.day.empty()) canvas.text(font, 16, 136, c.mMade.code);
   }
   if (making_) {

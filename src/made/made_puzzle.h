@@ -3,6 +3,7 @@
 // frame, while the screen says so and the clock waits; then its board is laid out as any
 // puzzle's, and its solve is kept in the made puzzles' file.
 #include <cstddef>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,6 +35,7 @@ class made_puzzle : public rt::Instance {
   void lay_out();
 
   maker::PuzzleMaker maker_;
+  std::string difficulty_;  // as the side panel says it, read from the code once
   bool making_ = false;
   bool recorded_ = false;
   bool shared_ = false;
